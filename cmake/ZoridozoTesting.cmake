@@ -1,0 +1,24 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# zoridozo_add_test(<name> SOURCES ... [LIBRARIES ...] [QT] [LABELS ...])
+#
+# One test executable with the project's strict warnings. Without QT it is a
+# GoogleTest program whose cases CTest lists one by one; with QT it is a Qt Test
+# program run on the offscreen platform, so it needs no display.
+function(zoridozo_add_test name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} zoridozo_warnings)
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE Qt6::Test)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+      LABELS "qt;${ARG_LABELS}")
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "core;${ARG_LABELS}")
+  endif()
+endfunction()

@@ -1,0 +1,253 @@
+#include "signal/Numeric.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <system_error>
+
+namespace zoridozo {
+
+namespace {
+
+// Walks a text as if its blanks, tabs and line feeds had been removed first.
+class Reader {
+ public:
+  explicit Reader(std::string_view text) noexcept : text_(text) { SkipBlanks(); }
+
+  [[nodiscard]] char Peek() const noexcept { return at_ < text_.size() ? text_[at_] : '\0'; }
+  void Take() noexcept {
+    ++at_;
+    SkipBlanks();
+  }
+  bool TakeIf(char lower) noexcept {
+    // Bytes of non-ASCII characters are >= 0x80 and never match.
+    const char c = Peek();
+    if (c == lower || (lower >= 'a' && lower <= 'z' && c == lower - 'a' + 'A')) {
+      Take();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  void SkipBlanks() noexcept {
+    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n')) {
+      ++at_;
+    }
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+int DigitValue(char c, int base) noexcept {
+  int v = base;
+  if (c >= '0' && c <= '9') {
+    v = c - '0';
+  } else if (c >= 'a' && c <= 'f') {
+    v = c - 'a' + 10;
+  } else if (c >= 'A' && c <= 'F') {
+    v = c - 'A' + 10;
+  }
+  return v < base ? v : -1;
+}
+
+Outcome<double> ReadBasedInteger(Reader& in, int base) noexcept {
+  std::uint64_t value = 0;
+  for (int digit = DigitValue(in.Peek(), base); digit >= 0; digit = DigitValue(in.Peek(), base)) {
+    value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+    if (value > 0xFFFF'FFFFU) {
+      return Outcome<double>::Failed(Failure::Overflow);
+    }
+    in.Take();
+  }
+  if (value <= 0xFFFFU) {
+    return {static_cast<double>(static_cast<std::int16_t>(value))};
+  }
+  return {static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)))};
+}
+
+// Exponents are clamped far beyond any that can still matter, so that no
+// count of digits or exponent text can overflow an integer.
+constexpr std::int64_t ExponentClamp = 1'000'000'000'000'000;
+
+std::int64_t ClampedAdd(std::int64_t a, std::int64_t b) noexcept {
+  const std::int64_t sum = a + b;  // both operands are within the clamp
+  return sum > ExponentClamp ? ExponentClamp : (sum < -ExponentClamp ? -ExponentClamp : sum);
+}
+
+// Digits beyond the first 800 significant ones cannot move a correctly rounded
+// double except through whether any of them is non-zero (a halfway point
+// between two doubles has at most 767 significant digits), so they are folded
+// into one sticky digit.
+constexpr std::size_t KeptDigits = 800;
+
+struct Decimal {
+  bool negative = false;
+  std::array<char, KeptDigits + 1> digits{};  // significant digits, no leading zero
+  std::size_t count = 0;                      // digits in use
+  bool sticky = false;                        // a non-zero digit was dropped
+  std::int64_t magnitude = 0;                 // value = 0.digits * 10^magnitude
+
+  void Add(char digit) noexcept {
+    if (count < KeptDigits) {
+      digits[count++] = digit;
+    } else if (digit != '0') {
+      sticky = true;
+    }
+  }
+  [[nodiscard]] bool IsZero() const noexcept { return count == 0; }
+};
+
+Decimal ReadDecimal(Reader& in) noexcept {
+  Decimal d;
+  if (in.TakeIf('+')) {
+  } else if (in.TakeIf('-')) {
+    d.negative = true;
+  }
+  std::int64_t before_point = 0;  // significant digits before the point
+  std::int64_t leading_zeros = 0;  // zeros after the point, before the first significant digit
+  for (char c = in.Peek(); c >= '0' && c <= '9'; c = in.Peek()) {
+    if (c != '0' || !d.IsZero()) {
+      d.Add(c);
+      before_point = ClampedAdd(before_point, 1);
+    }
+    in.Take();
+  }
+  if (in.TakeIf('.')) {
+    for (char c = in.Peek(); c >= '0' && c <= '9'; c = in.Peek()) {
+      if (c == '0' && d.IsZero()) {
+        leading_zeros = ClampedAdd(leading_zeros, 1);
+      } else {
+        d.Add(c);
+      }
+      in.Take();
+    }
+  }
+  std::int64_t exponent = 0;
+  if (in.TakeIf('e') || in.TakeIf('d')) {
+    bool negative_exponent = false;
+    if (in.TakeIf('+')) {
+    } else if (in.TakeIf('-')) {
+      negative_exponent = true;
+    }
+    for (char c = in.Peek(); c >= '0' && c <= '9'; c = in.Peek()) {
+      exponent = ClampedAdd(exponent * 10 > ExponentClamp ? ExponentClamp : exponent * 10, c - '0');
+      in.Take();
+    }
+    if (negative_exponent) {
+      exponent = -exponent;
+    }
+  }
+  d.magnitude = ClampedAdd(before_point > 0 ? before_point : -leading_zeros, exponent);
+  return d;
+}
+
+Outcome<double> NearestDouble(const Decimal& d) noexcept {
+  const double zero = d.negative ? -0.0 : 0.0;
+  if (d.IsZero()) {
+    return {zero};
+  }
+  // 0.1e311 is already beyond the largest double, and 0.9e-330 rounds to zero.
+  if (d.magnitude > 310) {
+    return Outcome<double>::Failed(Failure::Overflow);
+  }
+  if (d.magnitude < -330) {
+    return {zero};
+  }
+  // "0." + digits (+ sticky "1") + "e" + magnitude, at most 2 + 801 + 5 chars.
+  std::array<char, 2 + KeptDigits + 1 + 8> text{};
+  char* out = text.data();
+  *out++ = '0';
+  *out++ = '.';
+  for (std::size_t n = 0; n < d.count; ++n) {
+    *out++ = d.digits[n];
+  }
+  if (d.sticky) {
+    *out++ = '1';
+  }
+  *out++ = 'e';
+  out = std::to_chars(out, text.data() + text.size(), d.magnitude).ptr;
+
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), out, value);
+  if (error == std::errc::result_out_of_range) {
+    // Reported both for a result beyond the range and for one that rounds to
+    // zero; the magnitude tells which.
+    return d.magnitude > 0 ? Outcome<double>::Failed(Failure::Overflow) : Outcome<double>{zero};
+  }
+  return {d.negative ? -value : value};
+}
+
+}  // namespace
+
+Outcome<double> TextToNumber(std::string_view text) noexcept {
+  Reader in(text);
+  if (in.TakeIf('&')) {
+    if (in.TakeIf('h')) {
+      return ReadBasedInteger(in, 16);
+    }
+    if (in.TakeIf('o')) {
+      return ReadBasedInteger(in, 8);
+    }
+    return {0.0};
+  }
+  return NearestDouble(ReadDecimal(in));
+}
+
+Outcome<std::int32_t> PhaseDegrees(double f, double i) noexcept {
+  const double p = f * i;
+  const double q = p / 10;
+  const double n = std::nearbyint(q);  // the default rounding mode: nearest, ties to even
+  if (!(n >= -2147483648.0 && n <= 2147483647.0)) {
+    return Outcome<std::int32_t>::Failed(Failure::Overflow);
+  }
+  return {static_cast<std::int32_t>(n) % 360};
+}
+
+Outcome<std::int32_t> PhaseDegrees(Outcome<double> f, double i) noexcept {
+  return f.ok() ? PhaseDegrees(f.value, i) : Outcome<std::int32_t>::Failed(f.failure);
+}
+
+float DegreeToRadian(float pi) noexcept { return static_cast<float>(static_cast<double>(pi) / 180); }
+
+Outcome<double> Reciprocal(double m) noexcept {
+  if (m == 0) {
+    return Outcome<double>::Failed(Failure::DivisionByZero);
+  }
+  const double r = 100.0 / m;
+  if (std::isinf(r)) {
+    return Outcome<double>::Failed(Failure::Overflow);
+  }
+  return {r};
+}
+
+Outcome<double> Reciprocal(Outcome<double> m) noexcept {
+  return m.ok() ? Reciprocal(m.value) : Outcome<double>::Failed(m.failure);
+}
+
+Outcome<float> ToSingle(double x) noexcept {
+  // From half an ulp above the largest single on, rounding gives infinity; a
+  // conversion of such a value is not even defined, so it is caught before.
+  constexpr double SingleLimit = 0x1.fffffep127 + 0x1p103;
+  if (!(std::fabs(x) < SingleLimit)) {
+    return Outcome<float>::Failed(Failure::Overflow);
+  }
+  return {static_cast<float>(x)};
+}
+
+double Sin(double x) noexcept { return std::sin(x); }
+
+Outcome<bool> AtLeast(Outcome<double> a, Outcome<double> b) noexcept {
+  if (!a.ok()) {
+    return Outcome<bool>::Failed(a.failure);
+  }
+  if (!b.ok()) {
+    return Outcome<bool>::Failed(b.failure);
+  }
+  return {a.value >= b.value};
+}
+
+}  // namespace zoridozo

@@ -1,0 +1,62 @@
+#pragma once
+
+// The three drawings and the window state they work on.
+
+#include <string>
+#include <string_view>
+
+#include "signal/PlotSurface.h"
+
+namespace zoridozo {
+
+inline constexpr std::string_view FrequencyWarningText =
+    "Radio Frequency must be high than the Audio Frequency";
+inline constexpr std::string_view FrequencyWarningTitle = "Error!";
+
+// What the drawings read and change of the main window: the three texts, the
+// three picture areas, the frequency warning, and four singles that belong to
+// the window and keep their values from one drawing to the next.
+//
+// The drawings take no arguments and return nothing. Each runs its whole loop
+// (6630 passes at width 664) on the calling thread; the texts must not change
+// while it runs. They never throw (the window's own overrides must not either).
+class WaveformWindow {
+ public:
+  virtual ~WaveformWindow() = default;
+
+  float Pi = 0;     // set to PiSingle by the window's load event
+  float Angle = 0;  // angle in radians of the last audio or carrier point
+  float PlotX = 0;  // x of the last point of any drawing
+  float PlotY = 0;  // y of the last audio or carrier point
+
+  // The audio wave sin(wa t) on AFPic, as points. Stops at its first failed
+  // operation and keeps what it has drawn.
+  void DrawAudioFrequency();
+  // The carrier sin(wc t) on RFPic, as a line. A failed statement is skipped.
+  void DrawRadioFrequency();
+  // The modulated signal sin(wc t) * (100/m + sin(wa t)) on AMPic, as a line,
+  // after the frequency check: when the audio frequency is not below the radio
+  // frequency (or either fails to convert) only the warning is shown and AMPic
+  // keeps its picture. A failed statement is skipped.
+  void DrawModulatedSignal();
+
+ protected:
+  WaveformWindow() = default;
+  WaveformWindow(const WaveformWindow&) = default;
+  WaveformWindow& operator=(const WaveformWindow&) = default;
+
+  // The current texts of the boxes AF, RF and PercT, in UTF-8.
+  [[nodiscard]] virtual std::string AFText() const = 0;
+  [[nodiscard]] virtual std::string RFText() const = 0;
+  [[nodiscard]] virtual std::string PercTText() const = 0;
+
+  virtual PlotSurface& AFPic() = 0;
+  virtual PlotSurface& RFPic() = 0;
+  virtual PlotSurface& AMPic() = 0;
+
+  // Shows FrequencyWarningText titled FrequencyWarningTitle, with the warning
+  // icon and one OK button, and returns when it is closed.
+  virtual void ShowFrequencyWarning() = 0;
+};
+
+}  // namespace zoridozo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QtGui/qrgb.h>
+
+#include "signal/PlotSurface.h"
+
+namespace zoridozo {
+
+// A PlotSurface drawn into a persistent QImage, one image pixel per device
+// pixel of the drawable area, so it stays sharp at any device pixel ratio.
+//
+// User point (x, y) lies in image pixel
+//   column = floor((x - x1) / (x2 - x1) * image width),
+//   row    = floor((y - y1) / (y2 - y1) * image height),
+// computed in double. Until the first SetScale the user coordinates are the
+// logical pixels of the drawable area. Points and lines are one image pixel
+// wide; a line includes both its end pixels and is clipped to the image.
+// Never throws; coordinates of any size, infinities and NaN included, are safe.
+class ImageSurface final : public PlotSurface {
+ public:
+  ImageSurface(QSize drawable, qreal device_pixel_ratio, QRgb background, QRgb foreground);
+
+  // The outer width the drawings read (border included). It does not resize
+  // the image: the owner of the picture area does that with SetDrawableSize().
+  void SetWidth(float width) noexcept { width_ = width; }
+
+  // Gives the drawable area a new logical size or pixel ratio. What was drawn
+  // is kept where it still fits; new parts get the background. The user
+  // coordinate system is reset to the new pixel grid only if no SetScale has
+  // been made yet.
+  void SetDrawableSize(QSize drawable, qreal device_pixel_ratio);
+
+  [[nodiscard]] const QImage& Image() const noexcept { return image_; }
+  [[nodiscard]] QRgb Background() const noexcept { return background_; }
+  [[nodiscard]] QRgb Foreground() const noexcept { return foreground_; }
+
+  [[nodiscard]] float Width() const override { return width_; }
+  void Clear() override;
+  void SetScale(float x1, float y1, float x2, float y2) override;
+  void PlotPoint(float x, float y) override;
+  void LineTo(float x, float y) override;
+
+ private:
+  struct PixelPoint {
+    double column;
+    double row;
+  };
+  [[nodiscard]] PixelPoint Map(float x, float y) const noexcept;
+  void SetPixel(int column, int row) noexcept;
+  void DrawLine(PixelPoint from, PixelPoint to) noexcept;
+
+  QImage image_;
+  QRgb background_;
+  QRgb foreground_;
+  float width_ = 0;
+  bool scaled_ = false;
+  float x1_ = 0, y1_ = 0, x2_ = 1, y2_ = 1;
+  float pen_x_ = 0, pen_y_ = 0;
+};
+
+}  // namespace zoridozo
