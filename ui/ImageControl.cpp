@@ -1,0 +1,61 @@
+#include "ui/ImageControl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zoridozo {
+
+ImageControl::ImageControl(const QString& resource, QWidget* parent)
+    : QWidget(parent), picture_(resource) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_StaticContents);
+}
+
+void ImageControl::stretchPicture() {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = size() * ratio;
+  if (picture_.isNull() || pixels.isEmpty()) {
+    stretched_ = QImage();
+    return;
+  }
+  stretched_ = picture_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  stretched_.setDevicePixelRatio(ratio);
+}
+
+void ImageControl::resizeEvent(QResizeEvent* /*event*/) {
+  stretchPicture();
+}
+
+void ImageControl::paintEvent(QPaintEvent* event) {
+  // The pixel ratio changes when the window moves to another screen.
+  if (!picture_.isNull() && stretched_.devicePixelRatio() != devicePixelRatioF()) {
+    stretchPicture();
+  }
+  if (stretched_.isNull()) {
+    return;
+  }
+  QPainter painter(this);
+  const QRect dirty = event->rect();
+  painter.drawImage(dirty, stretched_,
+                    QRectF(dirty.topLeft() * stretched_.devicePixelRatio(),
+                           dirty.size() * stretched_.devicePixelRatio()));
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* event) {
+  clicks_.Press(*event, rect());
+  event->accept();
+}
+
+void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  clicks_.DoublePress();
+  event->accept();
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (clicks_.Release(*event, rect())) {
+    emit clicked();
+  }
+}
+
+}  // namespace zoridozo

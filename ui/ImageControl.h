@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include "ui/ClickTracker.h"
+
+namespace zoridozo {
+
+// A picture stretched to fill the control, reporting clicks with clicked().
+// Like ClickLabel it takes every mouse event over its rectangle. A picture
+// that cannot be read leaves the control transparent. Never throws.
+class ImageControl final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `resource` is a file or resource path such as ":/banner.gif".
+  explicit ImageControl(const QString& resource, QWidget* parent = nullptr);
+
+  // The picture as read, before stretching; null when it could not be read.
+  [[nodiscard]] const QImage& Picture() const noexcept { return picture_; }
+
+ signals:
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void stretchPicture();
+
+  QImage picture_;
+  QImage stretched_;
+  ClickTracker clicks_;
+};
+
+}  // namespace zoridozo

@@ -1,0 +1,78 @@
+#include "ui/InformationWindow.h"
+
+#include <QKeyEvent>
+#include <QPalette>
+
+#include "ui/ClickLabel.h"
+
+namespace zoridozo {
+
+QFont CaptionFont(Face face, int pixels, bool bold, bool underline) {
+  QFont font;
+  switch (face) {
+    case Face::Serif:
+      font.setFamilies({QStringLiteral("Liberation Serif")});
+      font.setStyleHint(QFont::Serif);
+      break;
+    case Face::Sans:
+      font.setFamilies({QStringLiteral("Liberation Sans")});
+      font.setStyleHint(QFont::SansSerif);
+      break;
+    case Face::Condensed:
+      // Impact's regular weight is as heavy as most faces' bold.
+      font.setFamilies({QStringLiteral("Nimbus Sans Narrow")});
+      font.setStyleHint(QFont::SansSerif);
+      bold = true;
+      break;
+  }
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setUnderline(underline);
+  return font;
+}
+
+InformationWindow::InformationWindow(const QString& caption, QSize client, QRgb background,
+                                     QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+  setWindowTitle(caption);
+  setFixedSize(client);
+  setSizeGripEnabled(false);
+  setFocusPolicy(Qt::NoFocus);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor(background));
+  setPalette(colours);
+  setAutoFillBackground(true);
+}
+
+void InformationWindow::keyPressEvent(QKeyEvent* event) {
+  // QDialog would close on Escape and press a default button on Enter.
+  event->ignore();
+}
+
+void InformationWindow::HideWindow() {
+  accept();
+}
+
+ClickLabel* InformationWindow::createLabel(const QString& name, QRect geometry,
+                                           const QString& caption, QFont font, QColor text,
+                                           bool opaque, Qt::Alignment alignment) {
+  auto* label = new ClickLabel(this);
+  label->setObjectName(name);
+  label->setGeometry(geometry);
+  label->setText(caption);
+  label->setFont(font);
+  label->setWordWrap(true);
+  label->setAlignment(alignment | Qt::AlignTop);
+  label->setMargin(0);
+  label->setIndent(0);
+  QPalette colours = label->palette();
+  colours.setColor(QPalette::WindowText, text);
+  label->setPalette(colours);
+  label->setAutoFillBackground(opaque);
+  label->raise();
+  return label;
+}
+
+}  // namespace zoridozo

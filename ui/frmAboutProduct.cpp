@@ -1,0 +1,108 @@
+#include "ui/frmAboutProduct.h"
+
+#include <algorithm>
+
+#include "ui/ClickLabel.h"
+#include "ui/LineControl.h"
+#include "ui/WebPageLauncher.h"
+
+namespace zoridozo {
+
+namespace {
+
+constexpr QRgb Background = 0xFFFFFF;
+constexpr QRgb Rust = 0xC04000;
+constexpr QRgb Brown = 0x804000;
+constexpr QRgb LinkBlue = 0x0000FF;
+constexpr QRgb NoteGreen = 0x00C000;
+
+constexpr std::string_view Description =
+    "D.A.E. (Electronics) and (Electrical) students study in their books that how to draw "
+    "Amplitude Modulated signal and that how the audio signal is amplitude modelated on the "
+    "radio signal. This software helps them understand this topic.";
+
+constexpr std::string_view Availability =
+    "This product is quite free and available on the Dazozuro Website";
+
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool IsNumericAddress(std::string_view host) {
+  return std::all_of(host.begin(), host.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || c == '.'; }) ||
+         host.find(':') != std::string_view::npos;
+}
+
+}  // namespace
+
+QString DonationDomain(std::string_view host) {
+  if (host.size() > 1 && host.back() == '.') {
+    host.remove_suffix(1);
+  }
+  const std::size_t first_dot = host.find('.');
+  if (first_dot == std::string_view::npos || IsNumericAddress(host)) {
+    return FromView(host);
+  }
+  const std::string_view rest = host.substr(first_dot + 1);
+  if (rest.find('.') == std::string_view::npos) {
+    return FromView(host);
+  }
+  return FromView(rest);
+}
+
+QString DonationNote(std::string_view host) {
+  return QStringLiteral("Note: Contribute on page ") + DonationDomain(host) +
+         QStringLiteral("/donate") + QStringLiteral(" if you liked this") +
+         QString(18, QLatin1Char(' ')) + QStringLiteral("utility software.");
+}
+
+frmAboutProduct::frmAboutProduct(std::string_view host, QWidget* parent)
+    : InformationWindow(QStringLiteral("About Vudavadu Zivi VI"), QSize(Px(7020), Px(3315)),
+                        Background, parent) {
+  setObjectName(QStringLiteral("frmAboutProduct"));
+  // No icon of its own: the window manager's default stands in for it.
+  createLabels(host);
+  createLine();
+}
+
+void frmAboutProduct::createLabels(std::string_view host) {
+  // Made back to front: each new child lies in front of the ones before it.
+  lbl_[3] = createLabel(QStringLiteral("lbl3"), TwipRect(120, 2640, 6855, 495), DonationNote(host),
+                        CaptionFont(Face::Sans, 13, true), QColor(NoteGreen), true);
+  lblLink_ =
+      createLabel(QStringLiteral("lblLink"), TwipRect(1440, 2160, 4335, 375), FromView(host),
+                  CaptionFont(Face::Sans, 18, false), QColor(LinkBlue), true, Qt::AlignHCenter);
+  lbl_[2] =
+      createLabel(QStringLiteral("lbl2"), TwipRect(120, 1875, 6855, 255), FromView(Availability),
+                  CaptionFont(Face::Sans, 13, false), QColor(Rust), true);
+  lbl_[1] =
+      createLabel(QStringLiteral("lbl1"), TwipRect(120, 600, 6855, 1215), FromView(Description),
+                  CaptionFont(Face::Serif, 16, true), QColor(Brown), true);
+  lbl_[0] = createLabel(QStringLiteral("lbl0"), TwipRect(120, 120, 6615, 495),
+                        QStringLiteral("Zoridozo Dovu Devivived Erevavuzid"),
+                        CaptionFont(Face::Serif, 24, true, true), QColor(Rust), true);
+
+  for (int index = 0; index < static_cast<int>(lbl_.size()); ++index) {
+    connect(lbl_[static_cast<std::size_t>(index)], &ClickLabel::clicked, this,
+            [this, index] { lbl_Click(index); });
+  }
+  connect(lblLink_, &ClickLabel::clicked, this, &frmAboutProduct::lblLink_Click);
+}
+
+void frmAboutProduct::createLine() {
+  // The rule runs past the right edge of the client area and is clipped there.
+  line1_ = new LineControl(Px(0), Px(7080), Px(1800), 1, QColor(Rust), this);
+  line1_->setObjectName(QStringLiteral("Line1"));
+  line1_->raise();
+}
+
+void frmAboutProduct::lbl_Click(int /*index*/) {
+  HideWindow();
+}
+
+void frmAboutProduct::lblLink_Click() {
+  OpenProductWebPage(this);
+}
+
+}  // namespace zoridozo

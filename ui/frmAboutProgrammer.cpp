@@ -1,0 +1,105 @@
+#include "ui/frmAboutProgrammer.h"
+
+#include <QIcon>
+#include <QMouseEvent>
+
+#include "AuthorInfo.h"
+#include "ui/ClickLabel.h"
+#include "ui/ImageControl.h"
+#include "ui/LineControl.h"
+
+namespace zoridozo {
+
+namespace {
+
+constexpr QRgb Background = 0xFFFF80;
+constexpr QRgb Olive = 0x808000;
+
+}  // namespace
+
+AuthorTexts BuiltInAuthorTexts() {
+  return {QString::fromUtf8(AuthorName), QString::fromUtf8(AuthorQualification),
+          QString::fromUtf8(AuthorProfession), QString::fromUtf8(AuthorPhone)};
+}
+
+frmAboutProgrammer::frmAboutProgrammer(const AuthorTexts& author, QWidget* parent)
+    : InformationWindow(QStringLiteral("About Programmer"), QSize(Px(6705), Px(3030)), Background,
+                        parent) {
+  setObjectName(QStringLiteral("frmAboutProgrammer"));
+  setWindowIcon(QIcon(QStringLiteral(":/author-icon.png")));
+  // Made back to front: each new child lies in front of the ones before it.
+  createPictures();
+  createLabels(author);
+  createBanner();
+}
+
+void frmAboutProgrammer::createPictures() {
+  image1_ = new ImageControl(QStringLiteral(":/author-photo.jpg"), this);
+  image1_->setObjectName(QStringLiteral("Image1"));
+  image1_->setGeometry(TwipRect(120, 840, 1905, 2010));
+  connect(image1_, &ImageControl::clicked, this, &frmAboutProgrammer::Image1_Click);
+}
+
+void frmAboutProgrammer::createLabels(const AuthorTexts& author) {
+  const QColor text = palette().color(QPalette::WindowText);
+  const QFont details = CaptionFont(Face::Sans, 13, true);
+  lblLabel_[0] = createLabel(QStringLiteral("lblLabel0"), TwipRect(2160, 840, 4335, 495),
+                             author.name, CaptionFont(Face::Serif, 29, true), text, false);
+  // The rule under the name lies in its label's last two pixel rows.
+  line1_ = new LineControl(Px(2160), Px(6600), Px(1320) - 1, 2, QColor(Olive), this);
+  line1_->setObjectName(QStringLiteral("Line1"));
+  line1_->raise();
+  lblLabel_[1] = createLabel(QStringLiteral("lblLabel1"), TwipRect(2160, 1440, 4095, 255),
+                             author.qualification, details, text, false);
+  lblLabel_[2] = createLabel(QStringLiteral("lblLabel2"), TwipRect(2160, 1800, 4095, 615),
+                             author.profession, details, text, false);
+  lblLabel_[3] = createLabel(QStringLiteral("lblLabel3"), TwipRect(2160, 2640, 4095, 255),
+                             QStringLiteral("Contact #. ") + author.phone, details, text, false);
+  for (int index = 0; index < static_cast<int>(lblLabel_.size()); ++index) {
+    connect(lblLabel_[static_cast<std::size_t>(index)], &ClickLabel::clicked, this,
+            [this, index] { lblLabel_Click(index); });
+  }
+}
+
+void frmAboutProgrammer::createBanner() {
+  // The banner is two pixels wider than the client area and is clipped there.
+  image2_ = new ImageControl(QStringLiteral(":/banner.gif"), this);
+  image2_->setObjectName(QStringLiteral("Image2"));
+  image2_->setGeometry(TwipRect(0, 0, 6735, 735));
+  image2_->raise();
+  // Transparent, so the banner shows around the letters of the title.
+  label1_ = createLabel(QStringLiteral("Label1"), TwipRect(1320, 120, 4335, 615),
+                        QStringLiteral("About Programmer"), CaptionFont(Face::Condensed, 29, false),
+                        QColor(Olive), false);
+}
+
+void frmAboutProgrammer::mousePressEvent(QMouseEvent* event) {
+  clicks_.Press(*event, rect());
+  event->accept();
+}
+
+void frmAboutProgrammer::mouseDoubleClickEvent(QMouseEvent* event) {
+  clicks_.DoublePress();
+  event->accept();
+}
+
+void frmAboutProgrammer::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (clicks_.Release(*event, rect())) {
+    Form_Click();
+  }
+}
+
+void frmAboutProgrammer::Form_Click() {
+  HideWindow();
+}
+
+void frmAboutProgrammer::Image1_Click() {
+  HideWindow();
+}
+
+void frmAboutProgrammer::lblLabel_Click(int /*index*/) {
+  HideWindow();
+}
+
+}  // namespace zoridozo

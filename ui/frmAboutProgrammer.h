@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "ui/ClickTracker.h"
+#include "ui/InformationWindow.h"
+
+namespace zoridozo {
+
+class ClickLabel;
+class ImageControl;
+class LineControl;
+
+// The author's details, as the author window shows them.
+struct AuthorTexts {
+  QString name;
+  QString qualification;
+  QString profession;  // up to two lines at the window's width
+  QString phone;       // shown after "Contact #. "
+};
+
+// The texts set when the program was built.
+[[nodiscard]] AuthorTexts BuiltInAuthorTexts();
+
+// The author window: a banner with the title over it, the author's photograph,
+// name, qualification, profession and telephone number. A click on the
+// photograph, on any of the four texts or on the bare background hides it; a
+// click in the banner band (banner or title) or on the rule does nothing.
+// Never throws; a picture that cannot be read is left out.
+class frmAboutProgrammer final : public InformationWindow {
+  Q_OBJECT
+
+ public:
+  explicit frmAboutProgrammer(const AuthorTexts& author = BuiltInAuthorTexts(),
+                              QWidget* parent = nullptr);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void createPictures();
+  void createLabels(const AuthorTexts& author);
+  void createBanner();
+
+  void Form_Click();
+  void Image1_Click();
+  void lblLabel_Click(int index);
+
+  ImageControl* image1_ = nullptr;
+  ImageControl* image2_ = nullptr;
+  std::array<ClickLabel*, 4> lblLabel_{};
+  ClickLabel* label1_ = nullptr;
+  LineControl* line1_ = nullptr;
+  ClickTracker clicks_;
+};
+
+}  // namespace zoridozo
