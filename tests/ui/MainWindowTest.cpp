@@ -1,0 +1,770 @@
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "RecordingLauncher.h"
+#include "signal/Numeric.h"
+#include "signal/WaveformWindow.h"
+#include "ui/ImageSurface.h"
+#include "ui/PercentBox.h"
+#include "ui/PicArea.h"
+#include "ui/frmVudavaduZiviVI.h"
+
+namespace {
+
+template <class T = QWidget>
+T* Find(const QWidget& window, const QString& name) {
+  return window.findChild<T*>(name, Qt::FindDirectChildrenOnly);
+}
+
+// A surface made like the picture area's, blank.
+zoridozo::ImageSurface Twin(const PicArea& pic) {
+  const zoridozo::ImageSurface& surface = pic.Image();
+  zoridozo::ImageSurface twin(surface.Image().deviceIndependentSize().toSize(),
+                              surface.Image().devicePixelRatio(), surface.Background(),
+                              surface.Foreground());
+  twin.SetWidth(surface.Width());
+  return twin;
+}
+
+// The drawings run on surfaces of their own, with the texts of a window.
+class ReferenceWindow final : public zoridozo::WaveformWindow {
+ public:
+  explicit ReferenceWindow(const QWidget& window)
+      : afPic(Twin(*Find<PicArea>(window, "AFPic"))),
+        rfPic(Twin(*Find<PicArea>(window, "RFPic"))),
+        amPic(Twin(*Find<PicArea>(window, "AMPic"))),
+        af_(Find<QLineEdit>(window, "AF")->text().toStdString()),
+        rf_(Find<QLineEdit>(window, "RF")->text().toStdString()),
+        percT_(Find<QLineEdit>(window, "PercT")->text().toStdString()) {
+    Pi = zoridozo::PiSingle;
+  }
+
+  zoridozo::ImageSurface afPic;
+  zoridozo::ImageSurface rfPic;
+  zoridozo::ImageSurface amPic;
+  zoridozo::ImageSurface& Surface(const QString& name) {
+    return name == "AFPic" ? afPic : name == "RFPic" ? rfPic : amPic;
+  }
+
+ protected:
+  std::string AFText() const override { return af_; }
+  std::string RFText() const override { return rf_; }
+  std::string PercTText() const override { return percT_; }
+  zoridozo::PlotSurface& AFPic() override { return afPic; }
+  zoridozo::PlotSurface& RFPic() override { return rfPic; }
+  zoridozo::PlotSurface& AMPic() override { return amPic; }
+  void ShowFrequencyWarning() override {}
+
+ private:
+  std::string af_, rf_, percT_;
+};
+
+bool Blank(const zoridozo::ImageSurface& surface) {
+  const QImage& image = surface.Image();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) != surface.Background()) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+QImage Rgb32(QImage image) {
+  image.setDevicePixelRatio(1);
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// What the area shows inside its border.
+QImage Shown(PicArea& pic) {
+  return Rgb32(pic.grab(pic.rect().adjusted(1, 1, -1, -1)).toImage());
+}
+
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    paints += event->type() == QEvent::Paint ? 1 : 0;
+    return false;
+  }
+};
+
+// Answers the next message box with OK and tells what it showed.
+struct MessageBoxAnswer {
+  bool seen = false;
+  QString text, title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  qsizetype buttons = 0;
+  QMessageBox::StandardButtons standard;
+
+  void Arm() {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) {
+        return;
+      }
+      seen = true;
+      text = box->text();
+      title = box->windowTitle();
+      icon = box->icon();
+      buttons = box->buttons().size();
+      standard = box->standardButtons();
+      box->button(QMessageBox::Ok) != nullptr ? box->button(QMessageBox::Ok)->click()
+                                              : box->reject();
+      timer->deleteLater();
+    });
+    timer->start();
+  }
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void windowFrame();
+  void controls_data();
+  void controls();
+  void textsFitTheirSentences_data();
+  void textsFitTheirSentences();
+  void stacking_data();
+  void stacking();
+  void tabOrderRoundTrip();
+  void pictureAreaShowsNoFocusMark();
+  void keysThatDoNothing_data();
+  void keysThatDoNothing();
+  void resizeRule_data();
+  void resizeRule();
+  void drawButtons_data();
+  void drawButtons();
+  void drawingsSurviveExposure();
+  void accessKeyRDrawsTheCarrier();
+  void frequencyWarningKeepsThePicture_data();
+  void frequencyWarningKeepsThePicture();
+  void informationWindowsLeaveTheWindowAlone_data();
+  void informationWindowsLeaveTheWindowAlone();
+  void leavingOpensThePageOnceThenEnds_data();
+  void leavingOpensThePageOnceThenEnds();
+  void leavingWithoutAServiceStillEnds();
+};
+
+void MainWindowTest::windowFrame() {
+  frmVudavaduZiviVI window;
+  QCOMPARE(window.objectName(), QString("frmVudavaduZiviVI"));
+  QCOMPARE(window.windowTitle(), QString("Zoridozo Dovu Devivived Erevavuzid"));
+  QCOMPARE(std::bit_cast<std::uint32_t>(window.Pi), 0x40490FDBU);
+  QCOMPARE(window.Angle, 0.0F);
+  QCOMPARE(window.PlotX, 0.0F);
+  QCOMPARE(window.PlotY, 0.0F);
+
+  const Qt::WindowFlags flags = window.windowFlags();
+  QVERIFY(flags.testFlag(Qt::Window));
+  QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+  QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+  QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+  QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+  QVERIFY(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+  QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QCOMPARE(window.size(), QSize(679, 486));
+  QCOMPARE(window.minimumSize(), QSize(679, 486));
+  QCOMPARE(window.maximumSize(), QSize(679, 486));
+
+  const QColor face = QApplication::palette().color(QPalette::Button);
+  QCOMPARE(window.backgroundRole(), QPalette::Button);
+  QVERIFY(window.autoFillBackground());
+  QCOMPARE(window.palette().color(QPalette::Button), face);
+  // A spot where no control lies.
+  QCOMPARE(window.grab().toImage().pixelColor(4, 480), face);
+
+  QVERIFY(!window.windowIcon().isNull());
+  QVERIFY(window.windowIcon().availableSizes().contains(QSize(32, 32)));
+}
+
+void MainWindowTest::controls_data() {
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<QColor>("background");
+  QTest::addColumn<QColor>("foreground");
+  QTest::addColumn<int>("pixelSize");  // 0: the control shows no text
+  QTest::addColumn<bool>("bold");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QKeySequence>("accessKey");
+  QTest::addColumn<QString>("accessibleName");
+
+  const QPalette system = QApplication::palette();
+  const QColor windowText = system.color(QPalette::WindowText);
+  const QColor face = system.color(QPalette::Button);
+  const QColor buttonText = system.color(QPalette::ButtonText);
+  const QColor boxBack = system.color(QPalette::Base);
+  const QColor boxText = system.color(QPalette::Text);
+  const QString blanks15(15, ' '), blanks14(14, ' '), blanks10(10, ' ');
+  const auto alt = [](Qt::Key key) { return QKeySequence(Qt::ALT | key); };
+
+  // Picture areas as they are after start-up: 664 wide.
+  QTest::newRow("AFPic") << QRect(8, 8, 664, 89) << QColor(0xFFE0C0) << windowText << 0 << false
+                         << QString() << QKeySequence() << "Audio frequency waveform";
+  QTest::newRow("RFPic") << QRect(8, 136, 664, 89) << QColor(0xFFE0C0) << windowText << 0 << false
+                         << QString() << QKeySequence() << "Radio frequency waveform";
+  QTest::newRow("AMPic") << QRect(8, 264, 664, 177) << QColor(0xC0FFC0) << windowText << 0 << false
+                         << QString() << QKeySequence() << "Amplitude modulated waveform";
+  QTest::newRow("AFBtn") << QRect(240, 100, 257, 33) << QColor(0xFFC080) << buttonText << 11 << true
+                         << "Draw &Audio Frequency" << alt(Qt::Key_A) << "Draw Audio Frequency";
+  QTest::newRow("RFBtn") << QRect(240, 228, 257, 33) << QColor(0xFFC080) << buttonText << 11 << true
+                         << "Draw &Radio Frequency" << alt(Qt::Key_R) << "Draw Radio Frequency";
+  QTest::newRow("AMBtn") << QRect(240, 448, 257, 33) << QColor(0x00FF00) << buttonText << 11 << true
+                         << "Draw &Amplitue Modulated Signal" << alt(Qt::Key_A)
+                         << "Draw Amplitue Modulated Signal";
+  QTest::newRow("AF") << QRect(160, 104, 33, 19) << boxBack << boxText << 13 << true << "50"
+                      << QKeySequence() << "Audio frequency in hertz";
+  QTest::newRow("Label1") << QRect(16, 104, 209, 17) << face << QColor(0xC04000) << 13 << true
+                          << "Audio Frequency:" + blanks15 + "Hz" << QKeySequence()
+                          << "Audio Frequency:" + blanks15 + "Hz";
+  QTest::newRow("RF") << QRect(160, 232, 33, 19) << boxBack << boxText << 13 << true << "400"
+                      << QKeySequence() << "Radio frequency in hertz";
+  QTest::newRow("Label2") << QRect(16, 232, 217, 17) << face << QColor(0xC04000) << 13 << true
+                          << "Radio Frequency:" + blanks14 + "Hz" << QKeySequence()
+                          << "Radio Frequency:" + blanks14 + "Hz";
+  QTest::newRow("PercT") << QRect(184, 448, 33, 19) << boxBack << boxText << 13 << true << "80"
+                         << QKeySequence() << "Percentage modulation";
+  QTest::newRow("Label3") << QRect(16, 448, 233, 17) << face << QColor(0x008000) << 13 << true
+                          << "Percentage Modulation:" + blanks10 + "%" << QKeySequence()
+                          << "Percentage Modulation:" + blanks10 + "%";
+  QTest::newRow("cmdExit") << QRect(512, 448, 153, 33) << QColor(0xFF8080) << buttonText << 11
+                           << false << "&Exit" << alt(Qt::Key_E) << "Exit";
+  QTest::newRow("cmdAboutProduct")
+      << QRect(504, 100, 153, 33) << QColor(0xC0C0FF) << buttonText << 11 << false
+      << "&About Product" << alt(Qt::Key_A) << "About Product";
+  QTest::newRow("Command1") << QRect(504, 228, 153, 33) << QColor(0xC0C0FF) << buttonText << 11
+                            << false << "&About Programmer" << alt(Qt::Key_A) << "About Programmer";
+}
+
+void MainWindowTest::controls() {
+  QFETCH(QRect, geometry);
+  QFETCH(QColor, background);
+  QFETCH(QColor, foreground);
+  QFETCH(int, pixelSize);
+  QFETCH(bool, bold);
+  QFETCH(QString, caption);
+  QFETCH(QKeySequence, accessKey);
+  QFETCH(QString, accessibleName);
+
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QWidget* control = Find(window, QTest::currentDataTag());
+  QVERIFY(control != nullptr);
+  QCOMPARE(control->geometry(), geometry);
+  QCOMPARE(control->accessibleName(), accessibleName);
+  if (pixelSize != 0) {
+    QCOMPARE(control->font().pixelSize(), pixelSize);
+    QCOMPARE(control->font().bold(), bold);
+  }
+
+  const QImage painted = Rgb32(control->grab().toImage());
+  if (auto* pic = qobject_cast<PicArea*>(control)) {
+    QCOMPARE(QColor(pic->Image().Background()), background);
+    QCOMPARE(QColor(pic->Image().Foreground()), foreground);
+    QCOMPARE(pic->Width(), static_cast<float>(geometry.width()));
+    QCOMPARE(pic->focusPolicy(), Qt::StrongFocus);
+    // Empty inside, framed by a line in the window-text colour.
+    QVERIFY(Blank(pic->Image()));
+    QCOMPARE(painted.pixelColor(geometry.width() / 2, geometry.height() / 2), background);
+    QCOMPARE(painted.pixelColor(0, 0), foreground);
+    QCOMPARE(painted.pixelColor(geometry.width() - 1, geometry.height() - 1), foreground);
+  } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+    QCOMPARE(button->palette().color(QPalette::Button), background);
+    QCOMPARE(button->palette().color(QPalette::ButtonText), foreground);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->shortcut(), accessKey);
+    QVERIFY(!button->autoDefault());
+    QVERIFY(!button->isDefault());
+  } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+    QCOMPARE(box->palette().color(QPalette::Base), background);
+    QCOMPARE(box->palette().color(QPalette::Text), foreground);
+    QCOMPARE(box->text(), caption);
+    QCOMPARE(box->maxLength(), std::numeric_limits<int>::max());
+    QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    QVERIFY(!box->isReadOnly());
+    QCOMPARE(qobject_cast<PercentBox*>(box) != nullptr,
+             QTest::currentDataTag() == QString("PercT"));
+  } else if (auto* label = qobject_cast<QLabel*>(control)) {
+    QVERIFY(label->autoFillBackground());
+    QCOMPARE(label->palette().color(label->backgroundRole()), background);
+    QCOMPARE(label->palette().color(label->foregroundRole()), foreground);
+    QCOMPARE(label->text(), caption);
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    // Past the end of its text the label is filled with the button face.
+    QCOMPARE(painted.pixelColor(geometry.width() - 2, geometry.height() - 2), background);
+  } else {
+    QFAIL("unexpected kind of control");
+  }
+}
+
+// The box must hide the label's blanks only: the words before them end left
+// of the box, and "Hz" or "%" starts right of it and is drawn where nothing
+// covers the label.
+void MainWindowTest::textsFitTheirSentences_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("after");
+  QTest::newRow("Label1") << "AF"
+                          << "Audio Frequency:"
+                          << "Hz";
+  QTest::newRow("Label2") << "RF"
+                          << "Radio Frequency:"
+                          << "Hz";
+  QTest::newRow("Label3") << "PercT"
+                          << "Percentage Modulation:"
+                          << "%";
+}
+
+void MainWindowTest::textsFitTheirSentences() {
+  QFETCH(QString, box);
+  QFETCH(QString, before);
+  QFETCH(QString, after);
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* label = Find<QLabel>(window, QTest::currentDataTag());
+  QWidget* edit = Find(window, box);
+  QVERIFY(label != nullptr && edit != nullptr);
+  QCOMPARE(QFontInfo(label->font()).family(), QString("Liberation Sans"));
+
+  const QString caption = label->text();
+  QVERIFY(caption.startsWith(before) && caption.endsWith(after));
+  const QFontMetricsF metrics(label->font());
+  const qreal origin = label->x() + label->contentsRect().left() + label->margin();
+  const qreal beforeEnds = origin + metrics.horizontalAdvance(before);
+  const qreal afterStarts = origin + metrics.horizontalAdvance(caption.chopped(after.size()));
+  const qreal afterEnds = origin + metrics.horizontalAdvance(caption);
+
+  // Whatever covers the label's right end hides that part of it.
+  qreal visibleRight = label->geometry().right() + 1;
+  for (QWidget* other : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (other != label && other != edit && other->geometry().intersects(label->geometry())) {
+      visibleRight = std::min<qreal>(visibleRight, other->x());
+    }
+  }
+  QCOMPARE(edit->y(), label->y());
+  QVERIFY2(beforeEnds < edit->x(), qPrintable(QString::number(beforeEnds)));
+  QVERIFY2(afterStarts > edit->geometry().right() + 1, qPrintable(QString::number(afterStarts)));
+  QVERIFY2(afterEnds <= visibleRight, qPrintable(QString::number(afterEnds)));
+}
+
+void MainWindowTest::stacking_data() {
+  QTest::addColumn<QPoint>("point");
+  QTest::addColumn<QString>("topmost");
+  QTest::newRow("Label3's right end under AMBtn") << QPoint(244, 456) << "AMBtn";
+  QTest::newRow("AF over Label1's blanks") << QPoint(176, 112) << "AF";
+  QTest::newRow("RF over Label2's blanks") << QPoint(176, 240) << "RF";
+  QTest::newRow("PercT over Label3's blanks") << QPoint(200, 456) << "PercT";
+  QTest::newRow("Label1's words") << QPoint(40, 110) << "Label1";
+  QTest::newRow("Label3's percent sign") << QPoint(230, 456) << "Label3";
+}
+
+void MainWindowTest::stacking() {
+  QFETCH(QPoint, point);
+  QFETCH(QString, topmost);
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QWidget* found = window.childAt(point);
+  QVERIFY(found != nullptr);
+  QCOMPARE(found->objectName(), topmost);
+}
+
+void MainWindowTest::tabOrderRoundTrip() {
+  frmVudavaduZiviVI window;
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QCOMPARE(QApplication::focusWidget(), Find(window, "AFPic"));
+
+  const QStringList expected = {"RFPic",    "AMPic", "AFBtn", "RFBtn",   "AMBtn",
+                                "AF",       "RF",    "PercT", "cmdExit", "cmdAboutProduct",
+                                "Command1", "AFPic"};
+  QStringList visited;
+  for (qsizetype step = 0; step < expected.size(); ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << QApplication::focusWidget()->objectName();
+  }
+  QCOMPARE(visited, expected);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget()->objectName(), QString("Command1"));
+}
+
+void MainWindowTest::pictureAreaShowsNoFocusMark() {
+  frmVudavaduZiviVI window;
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  auto* pic = Find<PicArea>(window, "AFPic");
+  QVERIFY(pic->hasFocus());
+  const QImage focused = Rgb32(pic->grab().toImage());
+  Find(window, "RFPic")->setFocus();
+  QVERIFY(!pic->hasFocus());
+  QCOMPARE(Rgb32(pic->grab().toImage()), focused);
+}
+
+// No default or cancel button, and picture areas ignore keys.
+void MainWindowTest::keysThatDoNothing_data() {
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<int>("key");
+  QTest::newRow("Return on AFBtn") << "AFBtn" << int(Qt::Key_Return);
+  QTest::newRow("Enter on AMBtn") << "AMBtn" << int(Qt::Key_Enter);
+  QTest::newRow("Return in AF") << "AF" << int(Qt::Key_Return);
+  QTest::newRow("Escape on cmdExit") << "cmdExit" << int(Qt::Key_Escape);
+  QTest::newRow("Escape on AFPic") << "AFPic" << int(Qt::Key_Escape);
+  QTest::newRow("Space on AFPic") << "AFPic" << int(Qt::Key_Space);
+  QTest::newRow("Delete on AMPic") << "AMPic" << int(Qt::Key_Delete);
+  QTest::newRow("Down on RFPic") << "RFPic" << int(Qt::Key_Down);
+}
+
+void MainWindowTest::keysThatDoNothing() {
+  QFETCH(QString, focus);
+  QFETCH(int, key);
+  RecordingLauncher launcher;
+  frmVudavaduZiviVI window;
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QWidget* target = Find(window, focus);
+  target->setFocus();
+  QTest::keyClick(target, static_cast<Qt::Key>(key));
+  QCoreApplication::processEvents();
+  for (const char* name : {"AFPic", "RFPic", "AMPic"}) {
+    QVERIFY2(Blank(Find<PicArea>(window, name)->Image()), name);
+  }
+  QVERIFY(launcher.requests.empty());
+  QVERIFY(launcher.requestsAtEnds.empty());
+  QVERIFY(window.isVisible());
+  QCOMPARE(QApplication::focusWidget(), target);
+}
+
+void MainWindowTest::resizeRule_data() {
+  QTest::addColumn<int>("clientWidth");
+  QTest::addColumn<float>("width");
+  QTest::newRow("start-up width 679") << 679 << 664.0F;
+  QTest::newRow("500") << 500 << 485.0F;
+  QTest::newRow("16") << 16 << 1.0F;
+  QTest::newRow("15") << 15 << 0.0F;
+  // Below 15 the widths stay what the previous client width of 500 gave.
+  QTest::newRow("14 keeps the widths") << 14 << 485.0F;
+  QTest::newRow("1 keeps the widths") << 1 << 485.0F;
+}
+
+void MainWindowTest::resizeRule() {
+  QFETCH(int, clientWidth);
+  QFETCH(float, width);
+  frmVudavaduZiviVI window;
+  const QStringList names = {"AFPic", "RFPic", "AMPic"};
+  QList<QRect> laidOut;
+  for (const QString& name : names) {
+    laidOut << Find(window, name)->geometry();
+    QCOMPARE(laidOut.back().width(), 665);  // until the first display
+  }
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  if (clientWidth != 679) {
+    window.setFixedSize(500, 486);
+    window.setFixedSize(clientWidth, 486);
+    QCOMPARE(window.width(), clientWidth);
+  }
+  for (qsizetype n = 0; n < names.size(); ++n) {
+    auto* pic = Find<PicArea>(window, names[n]);
+    QCOMPARE(pic->Width(), width);
+    QCOMPARE(pic->geometry(),
+             QRect(laidOut[n].topLeft(), QSize(static_cast<int>(width), laidOut[n].height())));
+    // An area 1 pixel wide has nothing inside its border.
+    const QImage& image = pic->Image().Image();
+    QCOMPARE(image.deviceIndependentSize().toSize(),
+             width > 2 ? QSize(static_cast<int>(width) - 2, laidOut[n].height() - 2) : QSize(0, 0));
+  }
+}
+
+void MainWindowTest::drawButtons_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("area");
+  QTest::addColumn<QString>("af");
+  QTest::addColumn<QString>("rf");
+  QTest::addColumn<QString>("percT");
+  QTest::newRow("audio, defaults") << "AFBtn"
+                                   << "AFPic"
+                                   << "50"
+                                   << "400"
+                                   << "80";
+  QTest::newRow("audio, typed 33") << "AFBtn"
+                                   << "AFPic"
+                                   << "33"
+                                   << "400"
+                                   << "80";
+  QTest::newRow("carrier, defaults") << "RFBtn"
+                                     << "RFPic"
+                                     << "50"
+                                     << "400"
+                                     << "80";
+  QTest::newRow("carrier, typed 123.5") << "RFBtn"
+                                        << "RFPic"
+                                        << "50"
+                                        << "123.5"
+                                        << "80";
+  QTest::newRow("modulated, defaults") << "AMBtn"
+                                       << "AMPic"
+                                       << "50"
+                                       << "400"
+                                       << "80";
+  QTest::newRow("modulated, 20 percent") << "AMBtn"
+                                         << "AMPic"
+                                         << "50"
+                                         << "400"
+                                         << "20";
+  QTest::newRow("modulated, percentage 0") << "AMBtn"
+                                           << "AMPic"
+                                           << "50"
+                                           << "400"
+                                           << "";
+  QTest::newRow("modulated, other texts") << "AMBtn"
+                                          << "AMPic"
+                                          << "70"
+                                          << "1 000"
+                                          << "100";
+}
+
+void MainWindowTest::drawButtons() {
+  QFETCH(QString, button);
+  QFETCH(QString, area);
+  QFETCH(QString, af);
+  QFETCH(QString, rf);
+  QFETCH(QString, percT);
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  Find<QLineEdit>(window, "AF")->setText(af);
+  Find<QLineEdit>(window, "RF")->setText(rf);
+  Find<QLineEdit>(window, "PercT")->setText(percT);
+
+  ReferenceWindow reference(window);
+  auto* target = Find<QPushButton>(window, button);
+  QCoreApplication::processEvents();
+  PaintCounter painted(Find(window, area));
+  // Each click draws from scratch, so two show what one drawing does.
+  QTest::mouseClick(target, Qt::LeftButton);
+  QTest::mouseClick(target, Qt::LeftButton);
+  QTRY_VERIFY(painted.paints > 0);
+  button == "AFBtn"   ? reference.DrawAudioFrequency()
+  : button == "RFBtn" ? reference.DrawRadioFrequency()
+                      : reference.DrawModulatedSignal();
+
+  for (const char* name : {"AFPic", "RFPic", "AMPic"}) {
+    auto* pic = Find<PicArea>(window, name);
+    if (name != area) {
+      QVERIFY2(Blank(pic->Image()), name);
+      continue;
+    }
+    const zoridozo::ImageSurface& expected = reference.Surface(name);
+    QVERIFY(!Blank(expected));
+    QCOMPARE(pic->Image().Image(), expected.Image());
+    QCOMPARE(Shown(*pic), Rgb32(expected.Image()));
+  }
+  QCOMPARE(window.PlotX, reference.PlotX);
+  QCOMPARE(window.PlotY, reference.PlotY);
+  QCOMPARE(window.Angle, reference.Angle);
+}
+
+void MainWindowTest::drawingsSurviveExposure() {
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  for (const char* button : {"AFBtn", "RFBtn", "AMBtn"}) {
+    QTest::mouseClick(Find<QPushButton>(window, button), Qt::LeftButton);
+  }
+  // The audio wave of 50 Hz reaches y = 1 at x = 18: the top row there.
+  const QImage& audio = Find<PicArea>(window, "AFPic")->Image().Image();
+  bool top = false;
+  for (int x = 15; x <= 20; ++x) {
+    top = top || audio.pixel(x, 0) == Find<PicArea>(window, "AFPic")->Image().Foreground();
+  }
+  QVERIFY(top);
+
+  QList<QImage> before;
+  for (const char* name : {"AFPic", "RFPic", "AMPic"}) {
+    before << Shown(*Find<PicArea>(window, name));
+  }
+  window.hide();
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.repaint();
+  int n = 0;
+  for (const char* name : {"AFPic", "RFPic", "AMPic"}) {
+    QCOMPARE(Shown(*Find<PicArea>(window, name)), before[n++]);
+  }
+}
+
+void MainWindowTest::accessKeyRDrawsTheCarrier() {
+  frmVudavaduZiviVI window;
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  ReferenceWindow reference(window);
+  reference.DrawRadioFrequency();
+  QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
+  // An access key presses the button visibly, and the click comes after.
+  QTRY_VERIFY(!Blank(Find<PicArea>(window, "RFPic")->Image()));
+  QCOMPARE(Find<PicArea>(window, "RFPic")->Image().Image(), reference.rfPic.Image());
+  QVERIFY(Blank(Find<PicArea>(window, "AFPic")->Image()));
+  QVERIFY(Blank(Find<PicArea>(window, "AMPic")->Image()));
+}
+
+void MainWindowTest::frequencyWarningKeepsThePicture_data() {
+  QTest::addColumn<QString>("af");
+  QTest::addColumn<QString>("rf");
+  QTest::newRow("equal frequencies") << "400"
+                                     << "400";
+  QTest::newRow("audio above radio") << "500"
+                                     << "400";
+  QTest::newRow("both empty") << ""
+                              << "";
+  QTest::newRow("radio overflows") << "50"
+                                   << "1e999";
+}
+
+void MainWindowTest::frequencyWarningKeepsThePicture() {
+  QFETCH(QString, af);
+  QFETCH(QString, rf);
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* amBtn = Find<QPushButton>(window, "AMBtn");
+  auto* amPic = Find<PicArea>(window, "AMPic");
+  QTest::mouseClick(amBtn, Qt::LeftButton);
+  const QImage drawn = amPic->Image().Image();
+  QVERIFY(!Blank(amPic->Image()));
+  const float plotX = window.PlotX;
+
+  Find<QLineEdit>(window, "AF")->setText(af);
+  Find<QLineEdit>(window, "RF")->setText(rf);
+  MessageBoxAnswer answer;
+  answer.Arm();
+  QTest::mouseClick(amBtn, Qt::LeftButton);
+
+  QVERIFY(answer.seen);
+  QCOMPARE(answer.text, QString("Radio Frequency must be high than the Audio Frequency"));
+  QCOMPARE(answer.title, QString("Error!"));
+  QCOMPARE(answer.icon, QMessageBox::Warning);
+  QCOMPARE(answer.buttons, 1);
+  QCOMPARE(answer.standard, QMessageBox::StandardButtons(QMessageBox::Ok));
+  QCOMPARE(amPic->Image().Image(), drawn);
+  QCOMPARE(window.PlotX, plotX);
+}
+
+void MainWindowTest::informationWindowsLeaveTheWindowAlone_data() {
+  QTest::addColumn<QString>("button");
+  QTest::newRow("About Product") << "cmdAboutProduct";
+  QTest::newRow("About Programmer") << "Command1";
+}
+
+void MainWindowTest::informationWindowsLeaveTheWindowAlone() {
+  QFETCH(QString, button);
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QTest::mouseClick(Find<QPushButton>(window, "AMBtn"), Qt::LeftButton);
+  Find<QLineEdit>(window, "AF")->setText("60");
+  const QImage drawn = Find<PicArea>(window, "AMPic")->Image().Image();
+
+  QWidget* shown = nullptr;
+  auto* timer = new QTimer(this);
+  timer->setInterval(10);
+  connect(timer, &QTimer::timeout, timer, [&shown, timer, &window] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != &window) {
+      shown = modal;
+      modal->hide();
+      timer->deleteLater();
+    }
+  });
+  timer->start();
+  QTest::mouseClick(Find<QPushButton>(window, button), Qt::LeftButton);
+  QVERIFY(shown != nullptr);
+  QVERIFY(shown->isWindow());
+  QCOMPARE(Find<PicArea>(window, "AMPic")->Image().Image(), drawn);
+  QCOMPARE(Find<QLineEdit>(window, "AF")->text(), QString("60"));
+  QCOMPARE(Find<QLineEdit>(window, "RF")->text(), QString("400"));
+  QCOMPARE(Find<QLineEdit>(window, "PercT")->text(), QString("80"));
+}
+
+void MainWindowTest::leavingOpensThePageOnceThenEnds_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("Exit button") << "click";
+  QTest::newRow("Alt+E") << "Alt+E";
+  QTest::newRow("close request") << "close";
+}
+
+void MainWindowTest::leavingOpensThePageOnceThenEnds() {
+  QFETCH(QString, how);
+  RecordingLauncher launcher;
+  frmVudavaduZiviVI window;
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  // Closing destroys the native window, so its handle is read before.
+  const auto owner = static_cast<quintptr>(window.winId());
+  if (how == "click") {
+    QTest::mouseClick(Find<QPushButton>(window, "cmdExit"), Qt::LeftButton);
+  } else if (how == "Alt+E") {
+    QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(!launcher.requestsAtEnds.empty());
+  } else {
+    QVERIFY(window.close());  // accepted, never refused
+    QVERIFY(!window.isVisible());
+  }
+  QCoreApplication::processEvents();
+  QCOMPARE(launcher.requests.size(), std::size_t{1});
+  QCOMPARE(launcher.requests.front().owner, owner);
+  QCOMPARE(launcher.requests.front().operation, std::string("open"));
+  // The end comes once, after the request.
+  QCOMPARE(launcher.requestsAtEnds, std::vector<std::size_t>{1});
+}
+
+void MainWindowTest::leavingWithoutAServiceStillEnds() {
+  RecordingLauncher launcher;
+  zoridozo::SetOpenService(nullptr);  // the platform's own, with nothing to run
+  QTemporaryDir empty;
+  QVERIFY(empty.isValid());
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", empty.path().toLocal8Bit());
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QTest::mouseClick(Find<QPushButton>(window, "cmdExit"), Qt::LeftButton);
+  qputenv("PATH", path);
+  QCOMPARE(launcher.requestsAtEnds.size(), std::size_t{1});
+  QVERIFY(launcher.requests.empty());
+  QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

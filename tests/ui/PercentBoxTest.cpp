@@ -1,0 +1,173 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+#include <functional>
+
+#include "ui/PercentBox.h"
+
+namespace {
+
+// What a key does to a line edit when it is let through, from the cursor.
+struct Effect {
+  QString text;
+  int cursor;
+};
+using KeyEffect = std::function<Effect(QString text, int cursor)>;
+
+struct KeyCase {
+  const char* name;
+  Qt::Key key;
+  bool character;  // reaches the box as a character: never refused
+  KeyEffect effect;
+};
+
+const KeyCase kKeys[] = {
+    {"Delete", Qt::Key_Delete, false,
+     [](QString t, int c) {
+       return Effect{t.remove(c, 1), c};
+     }},
+    {"Home", Qt::Key_Home, false,
+     [](QString t, int) {
+       return Effect{t, 0};
+     }},
+    {"End", Qt::Key_End, false,
+     [](QString t, int) {
+       return Effect{t, static_cast<int>(t.size())};
+     }},
+    {"Left", Qt::Key_Left, false,
+     [](QString t, int c) {
+       return Effect{t, std::max(0, c - 1)};
+     }},
+    {"Right", Qt::Key_Right, false,
+     [](QString t, int c) {
+       return Effect{t, std::min(static_cast<int>(t.size()), c + 1)};
+     }},
+    {"Backspace", Qt::Key_Backspace, true,
+     [](QString t, int c) {
+       return c == 0 ? Effect{t, c} : Effect{t.remove(c - 1, 1), c - 1};
+     }},
+    {"digit 7", Qt::Key_7, true,
+     [](QString t, int c) {
+       return Effect{t.insert(c, '7'), c + 1};
+     }},
+};
+
+}  // namespace
+
+class PercentBoxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void singleKeys_data();
+  void singleKeys();
+  void editingShortcuts_data();
+  void editingShortcuts();
+  void typingPastHundredAndBack();
+};
+
+// Each text with the cursor after its first character, so that every key
+// would visibly do something if let through.
+void PercentBoxTest::singleKeys_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("expectedText");
+  QTest::addColumn<int>("expectedCursor");
+  const struct {
+    const char* text;
+    bool above100;
+  } texts[] = {{"80", false},    {"100", false}, {"100.5", true}, {"101", true},
+               {"150abc", true}, {"abc", false}, {"", false},     {"1e999", false}};
+  for (const auto& [text, above100] : texts) {
+    const int cursor = QString(text).isEmpty() ? 0 : 1;
+    for (const KeyCase& key : kKeys) {
+      const Effect effect =
+          above100 && !key.character ? Effect{text, cursor} : key.effect(text, cursor);
+      QTest::addRow("\"%s\" + %s", text, key.name)
+          << QString(text) << int(key.key) << effect.text << effect.cursor;
+    }
+  }
+}
+
+void PercentBoxTest::singleKeys() {
+  QFETCH(QString, text);
+  QFETCH(int, key);
+  QFETCH(QString, expectedText);
+  QFETCH(int, expectedCursor);
+  PercentBox box;
+  box.setText(text);
+  box.setCursorPosition(text.isEmpty() ? 0 : 1);
+  QTest::keyClick(&box, static_cast<Qt::Key>(key));
+  QCOMPARE(box.text(), expectedText);
+  QCOMPARE(box.cursorPosition(), expectedCursor);
+}
+
+// The text is selected and the clipboard holds "9"; the cursor stands after
+// the first character when nothing is selected.
+void PercentBoxTest::editingShortcuts_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("selected");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<QString>("expectedText");
+  const int ctrl = Qt::ControlModifier;
+  const int shift = Qt::ShiftModifier;
+  // Keys that act at key-down: refused above 100.
+  QTest::newRow("80, Shift+Insert pastes") << "80" << true << int(Qt::Key_Insert) << shift << "9";
+  QTest::newRow("150, Shift+Insert refused")
+      << "150" << true << int(Qt::Key_Insert) << shift << "150";
+  QTest::newRow("80, Shift+Delete cuts") << "80" << true << int(Qt::Key_Delete) << shift << "";
+  QTest::newRow("150, Shift+Delete refused")
+      << "150" << true << int(Qt::Key_Delete) << shift << "150";
+  QTest::newRow("80, Ctrl+Delete deletes a word")
+      << "80" << false << int(Qt::Key_Delete) << ctrl << "8";
+  QTest::newRow("150, Ctrl+Delete refused")
+      << "150" << false << int(Qt::Key_Delete) << ctrl << "150";
+  // Control characters: always let through.
+  QTest::newRow("150, Ctrl+V pastes") << "150" << true << int(Qt::Key_V) << ctrl << "9";
+  QTest::newRow("150, Ctrl+X cuts") << "150" << true << int(Qt::Key_X) << ctrl << "";
+  QTest::newRow("150, Ctrl+Backspace deletes a word")
+      << "150" << false << int(Qt::Key_Backspace) << ctrl << "50";
+}
+
+void PercentBoxTest::editingShortcuts() {
+  QFETCH(QString, text);
+  QFETCH(bool, selected);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(QString, expectedText);
+  QGuiApplication::clipboard()->setText("9");
+  PercentBox box;
+  box.setText(text);
+  if (selected) {
+    box.selectAll();
+  } else {
+    box.setCursorPosition(1);
+  }
+  QTest::keyClick(&box, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(box.text(), expectedText);
+}
+
+void PercentBoxTest::typingPastHundredAndBack() {
+  PercentBox box;
+  box.setText("100");
+  QTest::keyClick(&box, Qt::Key_Home);
+  QCOMPARE(box.cursorPosition(), 0);
+  QTest::keyClick(&box, Qt::Key_End);
+  QTest::keyClick(&box, Qt::Key_0);
+  QCOMPARE(box.text(), QString("1000"));
+  QTest::keyClick(&box, Qt::Key_Home);
+  QCOMPARE(box.cursorPosition(), 4);
+  // Ctrl+A still selects, and Ctrl+Z still undoes the typed "0".
+  QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(box.selectedText(), QString("1000"));
+  QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(box.text(), QString("100"));
+  QTest::keyClick(&box, Qt::Key_0);
+  QTest::keyClick(&box, Qt::Key_Backspace);
+  QCOMPARE(box.text(), QString("100"));
+  QTest::keyClick(&box, Qt::Key_Home);
+  QCOMPARE(box.cursorPosition(), 0);
+}
+
+QTEST_MAIN(PercentBoxTest)
+#include "PercentBoxTest.moc"

@@ -1,0 +1,63 @@
+#include "ui/PercentBox.h"
+
+#include <QKeyEvent>
+
+#include "signal/Numeric.h"
+
+namespace {
+
+bool PrintableText(const QString& text) {
+  if (text.isEmpty()) {
+    return false;
+  }
+  // Delete comes with the text U+007F and Enter with U+000D: not printable.
+  for (const QChar c : text) {
+    if (!c.isPrint()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ArrivesAsCharacter(const QKeyEvent& event) {
+  const int key = event.key();
+  if (key == Qt::Key_Backspace) {
+    return true;
+  }
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  // AltGr may be reported as Ctrl+Alt; what it types is a character.
+  const bool control =
+      modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier);
+  if (!control) {
+    return PrintableText(event.text());
+  }
+  // The control characters a Windows edit box acts on.
+  switch (key) {
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_H:
+    case Qt::Key_V:
+    case Qt::Key_X:
+    case Qt::Key_Z:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool AboveHundred(const QString& text) {
+  const zoridozo::Outcome<double> value = zoridozo::TextToNumber(text.toStdString());
+  return value.ok() && value.value > 100;
+}
+
+}  // namespace
+
+PercentBox::PercentBox(QWidget* parent) : QLineEdit(parent) {}
+
+void PercentBox::keyPressEvent(QKeyEvent* event) {
+  if (!ArrivesAsCharacter(*event) && AboveHundred(text())) {
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}

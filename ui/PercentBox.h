@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLineEdit>
+
+class QKeyEvent;
+
+// The percentage box: a line edit whose editing keys are refused while its
+// text reads as a number above 100.
+//
+// The guard splits the keys the way a Windows edit box receives them: some it
+// acts on when they go down, the others reach it as characters. While
+// TextToNumber(text()) > 100 (a double comparison; a text that overflows reads
+// as no number and lets every key pass) a key-down key is accepted and dropped
+// before the line edit sees it; a character key always goes through:
+//
+//   character keys (always pass)         key-down keys (refused above 100)
+//   ----------------------------------   --------------------------------------
+//   any key whose text is printable,     Delete, Insert, the arrows, Home, End,
+//   without Ctrl (digits, letters,       Page Up, Page Down, with or without
+//   blank, punctuation, keypad digits;   Shift, Ctrl or Alt
+//   Ctrl+Alt counts as AltGr)
+//   Backspace, with any modifier         Ctrl+Delete, Shift+Delete (cut),
+//   Ctrl+H (backspace)                   Ctrl+Insert (copy), Shift+Insert (paste)
+//   Ctrl+A (select all)                  Ctrl+Y and Ctrl+Shift+Y (redo)
+//   Ctrl+C (copy)                        Ctrl+K, Ctrl+U and every other Ctrl
+//   Ctrl+V (paste)                       combination not on the left
+//   Ctrl+X (cut)                         Enter, Escape, function keys and any
+//   Ctrl+Z, Ctrl+Shift+Z (undo, redo)    other key without printable text
+//
+// Shift is not looked at for the Ctrl letters, as Windows turns Ctrl+Shift+Z
+// into the same character as Ctrl+Z. Tab and Backtab move the focus before any
+// key handling and are not affected. The guard never changes the text and
+// never shows anything. Never throws.
+class PercentBox : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit PercentBox(QWidget* parent = nullptr);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,90 @@
+#include "ui/PicArea.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kBorder = 1;
+
+QSize DrawableSize(QSize outer) {
+  return {std::max(0, outer.width() - 2 * kBorder), std::max(0, outer.height() - 2 * kBorder)};
+}
+
+int WholePixels(float width) {
+  if (!(width > 0)) {
+    return 0;  // also NaN
+  }
+  constexpr float kLargest = static_cast<float>(QWIDGETSIZE_MAX);
+  return width >= kLargest ? QWIDGETSIZE_MAX : static_cast<int>(std::lround(width));
+}
+
+}  // namespace
+
+PicArea::PicArea(const QRect& geometry, QRgb background, QWidget* parent)
+    : QWidget(parent),
+      surface_(DrawableSize(geometry.size()), devicePixelRatioF(), background,
+               QApplication::palette().color(QPalette::WindowText).rgb()),
+      drawable_(DrawableSize(geometry.size())),
+      ratio_(devicePixelRatioF()) {
+  // The whole area is painted from the image, and the image never moves, so
+  // only newly exposed parts need painting.
+  setAttribute(Qt::WA_StaticContents);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  setGeometry(geometry);
+  // A hidden widget gets its resize event only when shown; the drawings may
+  // read the surface before that.
+  FollowGeometry();
+}
+
+void PicArea::SetWidth(float width) {
+  resize(WholePixels(width), height());
+  FollowGeometry();
+  surface_.SetWidth(width);
+}
+
+void PicArea::resizeEvent(QResizeEvent* event) {
+  FollowGeometry();
+  // With static contents a narrower area would get no paint event, and the
+  // right border has moved.
+  if (event->oldSize().width() != width()) {
+    update();
+  }
+}
+
+// No focus mark, so a change of focus has nothing to repaint.
+void PicArea::focusInEvent(QFocusEvent* /*event*/) {}
+void PicArea::focusOutEvent(QFocusEvent* /*event*/) {}
+
+void PicArea::FollowGeometry() {
+  const QSize drawable = DrawableSize(size());
+  const qreal ratio = devicePixelRatioF();
+  if (drawable != drawable_ || ratio != ratio_) {
+    drawable_ = drawable;
+    ratio_ = ratio;
+    surface_.SetDrawableSize(drawable, ratio);
+  }
+  if (WholePixels(surface_.Width()) != width()) {
+    surface_.SetWidth(static_cast<float>(width()));
+  }
+}
+
+void PicArea::paintEvent(QPaintEvent* /*event*/) {
+  // Moving to a screen of another pixel ratio repaints the whole area, so this
+  // is where the image learns about it.
+  if (ratio_ != devicePixelRatioF()) {
+    FollowGeometry();
+  }
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  painter.drawImage(QPoint(kBorder, kBorder), surface_.Image());
+}

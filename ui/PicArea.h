@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QtGui/qrgb.h>
+#include <QWidget>
+
+#include "signal/PlotSurface.h"
+#include "ui/ImageSurface.h"
+
+// A picture area of the main window: a flat one-pixel border in the palette's
+// window-text colour around a drawable area that shows a persistent
+// ImageSurface. The drawings go into the surface; paintEvent only copies it
+// out, so covering and uncovering the window keeps them.
+//
+// The drawable area is the outer rectangle less the border: (width - 2) x
+// (height - 2) logical pixels, held in device pixels so that it stays sharp at
+// any device pixel ratio. The drawing colour is the application palette's
+// window-text colour when the area is made.
+//
+// The area takes the focus by Tab or click, shows no focus mark and reacts to
+// no key. Never throws.
+class PicArea : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Places the area at `geometry` (outer rectangle, border included) of
+  // `parent` with the given background colour, cleared.
+  PicArea(const QRect& geometry, QRgb background, QWidget* parent);
+
+  // The outer width, border included, as the drawings read it.
+  [[nodiscard]] float Width() const { return surface_.Width(); }
+
+  // Sets the outer width. The widget takes the nearest whole number of
+  // pixels; left, top and height stay. What was drawn is kept where it still
+  // fits, and nothing is redrawn. A width below 2 leaves no drawable area.
+  void SetWidth(float width);
+
+  // The surface the drawings use; its image is what the area shows.
+  [[nodiscard]] zoridozo::PlotSurface& Surface() noexcept { return surface_; }
+  [[nodiscard]] const zoridozo::ImageSurface& Image() const noexcept { return surface_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  // Brings the surface's drawable size and pixel ratio in line with the widget.
+  void FollowGeometry();
+
+  zoridozo::ImageSurface surface_;
+  QSize drawable_;
+  qreal ratio_;
+};

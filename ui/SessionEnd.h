@@ -1,0 +1,19 @@
+#pragma once
+
+class QWidget;
+
+namespace zoridozo {
+
+// Turns the ends of a session that do not reach the window as a close of its
+// own into a close request of `window`:
+//  - the session manager's request to commit data (logging off, shutting
+//    down: Qt's form of the system's "session is ending" query);
+//  - SIGTERM and SIGHUP, which the system and the login manager send to a
+//    session's processes when it ends (Unix only). The signal handler only
+//    writes to a pipe; the close happens on the event loop.
+// Call it once, for the main window, before the event loop starts. The window
+// must outlive the event loop. Never throws; if the pipe cannot be made the
+// signals keep their default action.
+void CloseOnSessionEnd(QWidget* window);
+
+}  // namespace zoridozo

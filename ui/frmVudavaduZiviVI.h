@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "signal/WaveformWindow.h"
+
+class QCloseEvent;
+class QFont;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QResizeEvent;
+class PercentBox;
+class PicArea;
+
+// The program's main window, "Zoridozo Dovu Devivived Erevavuzid": a fixed
+// 679 x 486 client area with the three picture areas AFPic, RFPic and AMPic,
+// the boxes AF, RF and PercT (initially "50", "400", "80"), their labels
+// Label1 to Label3, the draw buttons AFBtn, RFBtn and AMBtn and the buttons
+// cmdExit, cmdAboutProduct and Command1. Every control's object name is its
+// name, so tests and tools find it with findChild().
+//
+// Constructing the window is its load event: Pi becomes PiSingle. Each draw
+// button runs its drawing on the window (see WaveformWindow) and repaints its
+// area. The resize event sets every picture area's Width to the client width
+// minus 15 (664 at the fixed size), and leaves them alone below 15.
+//
+// Exit and every close request (close box, Alt+F4, the window manager, a
+// session end routed here by CloseOnSessionEnd) call OpenProductWebPage(this)
+// and then EndProgram(), once per request; the close is never refused. If a
+// test's EndProgram returns, a close request still closes the window.
+//
+// Never throws.
+class frmVudavaduZiviVI : public QWidget, public zoridozo::WaveformWindow {
+  Q_OBJECT
+
+ public:
+  explicit frmVudavaduZiviVI(QWidget* parent = nullptr);
+
+ protected:
+  [[nodiscard]] std::string AFText() const override;
+  [[nodiscard]] std::string RFText() const override;
+  [[nodiscard]] std::string PercTText() const override;
+  zoridozo::PlotSurface& AFPic() override;
+  zoridozo::PlotSurface& RFPic() override;
+  zoridozo::PlotSurface& AMPic() override;
+  void ShowFrequencyWarning() override;
+
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  PicArea* createPicArea(const char* name, const QRect& geometry, QRgb background,
+                         const QString& role);
+  QPushButton* createButton(const char* name, const QRect& geometry, const QString& caption,
+                            QRgb face, const QFont& font);
+  QLineEdit* createBox(QLineEdit* box, const char* name, const QRect& geometry, const QString& text,
+                       const QString& role);
+  QLabel* createLabel(const char* name, const QRect& geometry, const QString& caption, QRgb colour);
+  void leave();
+
+  PicArea* afPic_ = nullptr;
+  PicArea* rfPic_ = nullptr;
+  PicArea* amPic_ = nullptr;
+  QLineEdit* af_ = nullptr;
+  QLineEdit* rf_ = nullptr;
+  PercentBox* percT_ = nullptr;
+};
