@@ -11,14 +11,19 @@ endif()
 include(GNUInstallDirs)
 
 set(ZORIDOZO_APP_ID com.example.zoridozo)
-set(ZORIDOZO_HOMEPAGE http://www.example.com/)
+# The product's home page is the address the program opens (ui/launcher.cmake).
+if(DEFINED ZORIDOZO_PRODUCT_WEB_ADDRESS)
+  set(ZORIDOZO_HOMEPAGE ${ZORIDOZO_PRODUCT_WEB_ADDRESS})
+else()
+  set(ZORIDOZO_HOMEPAGE http://www.example.com)
+endif()
 set(ZORIDOZO_PACKAGER "Example Developer <developer@example.com>")
 
 install(TARGETS zoridozo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The Windows resources: the icon and the version record. The script is
 # written in every tree, so that tools/checks/40-package.sh can compile it
-# with windres where that is installed; only Windows builds link it.
+# with MinGW's windres on Linux; only Windows builds link it.
 # The version shown as text is major.minor with two digits: 1.00.
 set(minor ${PROJECT_VERSION_MINOR})
 string(LENGTH "${minor}" minor_digits)
@@ -41,7 +46,9 @@ endif()
 # same figure at 256 x 256 and scalable), and the software-centre metadata.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${ZORIDOZO_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/${ZORIDOZO_APP_ID}.metainfo.xml
+configure_file(${PROJECT_SOURCE_DIR}/packaging/${ZORIDOZO_APP_ID}.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/${ZORIDOZO_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/${ZORIDOZO_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/app-icon.png
