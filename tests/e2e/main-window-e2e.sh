@@ -1,0 +1,338 @@
+#!/usr/bin/env bash
+# Drives the real program on a private X server (Xvfb) under a real window
+# manager (openbox), as a user would, and checks what the screen shows and what
+# the program asks of the desktop.
+#
+#   main-window-e2e.sh SCENARIO PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR
+#
+# SCENARIO
+#   drawings-then-close  the three draw buttons draw exactly the curves that
+#                        waveform-trace renders, then Alt+F4 (openbox's Close)
+#                        ends the program after one request for ADDRESS
+#   exit-button          the Exit button ends the program after one request
+#
+# The opener the program starts (xdg-open) is replaced by a recorder first on
+# PATH. Exits 0 on success, 1 on a failure (with diagnostics on stdout and the
+# screenshot, crops and logs kept in ARTEFACT_DIR), 77 when Xvfb is missing.
+set -uo pipefail
+
+readonly SKIP=77
+if [ $# -ne 5 ]; then
+  echo "usage: $0 drawings-then-close|exit-button PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR" >&2
+  exit 2
+fi
+scenario=$1 program=$2 trace=$3 address=$4 artefacts=$5
+
+readonly title="Zoridozo Dovu Devivived Erevavuzid"
+readonly client_width=679 client_height=486
+# Picture areas: outer rectangle (border included) in client pixels, the
+# waveform-trace drawing that fills it and its background colour.
+readonly pictures=(
+  "AFPic 8 8 664 89 audio #FFE0C0"
+  "RFPic 8 136 664 89 radio #FFE0C0"
+  "AMPic 8 264 664 177 am #C0FFC0"
+)
+# Buttons: left, top, width, height in client pixels.
+declare -A buttons=(
+  [AFBtn]="240 100 257 33"
+  [RFBtn]="240 228 257 33"
+  [AMBtn]="240 448 257 33"
+  [cmdExit]="512 448 153 33"
+)
+# Each wait is bounded; none is expected to take more than a fraction of it.
+readonly wait_ms=10000
+
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIP: Xvfb is not installed (tools/dev setup installs it)"
+  exit $SKIP
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-e2e.XXXXXX") || exit 1
+xvfb_pid="" wm_pid="" program_pid="" wid=""
+started_ms=0
+
+stop() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  return 0
+}
+
+cleanup() {
+  stop "$program_pid"
+  stop "$wm_pid"
+  stop "$xvfb_pid"
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+now_ms() {
+  # EPOCHREALTIME's decimal point follows the locale; keep the digits only.
+  local micro=${EPOCHREALTIME//[!0-9]/}
+  echo $((micro / 1000))
+}
+
+say() {
+  printf 'e2e %s [%5d ms] %s\n' "$scenario" $(($(now_ms) - started_ms)) "$*"
+}
+
+keep() {
+  # Keeps a file of the run in the artefact directory, named after the scenario.
+  [ -e "$1" ] && cp "$1" "$artefacts/$scenario-$(basename "$1")"
+}
+
+fail() {
+  say "FAIL: $*"
+  mkdir -p "$artefacts"
+  if [ -n "$wid" ] && [ -n "$program_pid" ] && [ -d "/proc/$program_pid" ]; then
+    shoot || true
+  fi
+  local file
+  for file in "$tmp"/shot.png "$tmp"/area-*.png "$tmp"/diff-*.png "$tmp"/expected-*.png \
+    "$tmp"/program.log "$tmp"/openbox.log "$tmp"/xvfb.log "$tmp"/requests; do
+    keep "$file"
+  done
+  local log
+  for log in program openbox xvfb; do
+    if [ -s "$tmp/$log.log" ]; then
+      echo "---- $log output (last lines)"
+      tail -n 20 "$tmp/$log.log"
+    fi
+  done
+  if [ -s "$tmp/requests" ]; then
+    echo "---- requests recorded (argument count, then the arguments)"
+    cat "$tmp/requests"
+  fi
+  echo "---- kept in $artefacts: $(cd "$artefacts" && ls "$scenario"-* 2>/dev/null | tr '\n' ' ')"
+  exit 1
+}
+
+# Runs "$@" every 20 ms until it succeeds (status 0) or gives up (status 2 or
+# more), for at most $wait_ms; returns non-zero unless it succeeded.
+poll() {
+  local deadline=$(($(now_ms) + wait_ms)) status
+  while :; do
+    "$@"
+    status=$?
+    [ "$status" -eq 0 ] && return 0
+    [ "$status" -ge 2 ] && return "$status"
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.02
+  done
+}
+
+program_running() {
+  local stat
+  stat=$(cat "/proc/$program_pid/stat" 2>/dev/null) || return 1
+  # The state follows the parenthesised command name; Z is a zombie.
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
+}
+
+for tool in openbox xdotool xwininfo xprop import identify convert compare; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (tools/dev setup installs it)"
+done
+[ -x "$program" ] || fail "no program at $program"
+[ -x "$trace" ] || fail "no waveform-trace at $trace"
+[ -n "${buttons[AFBtn]:-}" ] || fail "the button table is broken"
+mkdir -p "$artefacts" "$tmp/bin" "$tmp/home" "$tmp/run"
+chmod 700 "$tmp/run"
+rm -f "$artefacts/$scenario"-*
+started_ms=$(now_ms)
+
+# The recorder that stands in for xdg-open: one line per call, the number of
+# arguments and then the arguments.
+cat >"$tmp/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s %s\n' "\$#" "\$*" >>'$tmp/requests'
+EOF
+chmod +x "$tmp/bin/xdg-open"
+
+# The display: Xvfb picks a free number itself and writes it to fd 3 once it
+# accepts connections, so parallel runs never collide.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display_ready() {
+  kill -0 "$xvfb_pid" 2>/dev/null || return 2
+  grep -q '^[0-9][0-9]*$' "$tmp/display" 2>/dev/null
+}
+poll display_ready || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$tmp/display")"
+say "Xvfb on $DISPLAY"
+
+# No setting of the machine or its user may change what is drawn.
+clean_env=(env -i "PATH=$tmp/bin:/usr/local/bin:/usr/bin:/bin" "HOME=$tmp/home"
+  "XDG_CONFIG_HOME=$tmp/home/.config" "XDG_CACHE_HOME=$tmp/home/.cache"
+  "XDG_DATA_HOME=$tmp/home/.local/share" "XDG_RUNTIME_DIR=$tmp/run"
+  "DISPLAY=$DISPLAY" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb)
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS LD_LIBRARY_PATH; do
+  [ -n "${!name:-}" ] && clean_env+=("$name=${!name}")
+done
+
+"${clean_env[@]}" openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+wm_pid=$!
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+poll wm_ready || fail "openbox did not take over the display"
+say "openbox manages the display"
+
+shoot() {
+  import -window "$wid" "png:$tmp/shot.png" 2>>"$tmp/import.log"
+}
+
+# The expected picture of each area: waveform-trace's drawable area inside a
+# one-pixel border in the window-text colour (black under Qt's own palette).
+make_references() {
+  local entry name x y w h drawing background size
+  for entry in "${pictures[@]}"; do
+    read -r name x y w h drawing background <<<"$entry"
+    "$trace" "$drawing" --width "$w" --af 50 --rf 400 --perc 80 \
+      --png "$tmp/expected-$drawing.png" >"$tmp/trace.log" 2>&1 ||
+      fail "waveform-trace $drawing failed: $(cat "$tmp/trace.log")"
+    size=$(identify -format '%wx%h' "$tmp/expected-$drawing.png") ||
+      fail "waveform-trace $drawing wrote no readable PNG"
+    [ "$size" = "$((w - 2))x$((h - 2))" ] ||
+      fail "waveform-trace $drawing gave a ${size} drawable area, not $((w - 2))x$((h - 2))"
+    convert "$tmp/expected-$drawing.png" -alpha off -bordercolor black -border 1 \
+      "$tmp/drawn-$name.png" || fail "could not frame the $drawing reference"
+    convert -size "$((w - 2))x$((h - 2))" "xc:$background" -bordercolor black -border 1 \
+      "$tmp/blank-$name.png" || fail "could not make the blank $name reference"
+  done
+}
+
+# difference NAME blank|drawn: prints how many pixels of the area in the last
+# screenshot differ from its reference, or what went wrong.
+difference() {
+  local name=$1 want=$2 entry x y w h rest
+  for entry in "${pictures[@]}"; do
+    [ "${entry%% *}" = "$name" ] || continue
+    read -r _ x y w h rest <<<"$entry"
+    convert "$tmp/shot.png" -crop "${w}x${h}+${x}+${y}" +repage -alpha off \
+      "$tmp/area-$name.png" 2>&1 || return 0
+    compare -metric AE "$tmp/area-$name.png" "$tmp/$want-$name.png" "$tmp/diff-$name.png" 2>&1
+  done
+}
+
+# shows AFPic=blank RFPic=drawn ...: takes a screenshot and succeeds when every
+# named area matches its reference pixel for pixel.
+last_state=""
+shows() {
+  program_running || return 2
+  shoot || return 1
+  local pair name want got ok=0
+  last_state=""
+  for pair in "$@"; do
+    name=${pair%%=*} want=${pair#*=}
+    got=$(difference "$name" "$want")
+    last_state+="$name against $want: $got; "
+    [ "$got" = 0 ] || ok=1
+  done
+  return $ok
+}
+
+expect_screen() {
+  local what=$1
+  shift
+  if poll shows "$@"; then
+    say "screen shows $what"
+  else
+    program_running || fail "the program ended while waiting for $what"
+    fail "the screen never showed $what (pixels differing: ${last_state%; }); see the kept area-*/diff-* images"
+  fi
+}
+
+click() {
+  local name=$1 left top width height
+  read -r left top width height <<<"${buttons[$name]}"
+  xdotool mousemove --window "$wid" $((left + width / 2)) $((top + height / 2)) click 1 ||
+    fail "xdotool could not click $name"
+  say "clicked $name"
+}
+
+start_program() {
+  : >"$tmp/requests"
+  "${clean_env[@]}" "$program" >"$tmp/program.log" 2>&1 &
+  program_pid=$!
+  find_window() {
+    local found
+    program_running || return 2
+    found=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$title\$" \
+      2>/dev/null) || return 1
+    [ "$(wc -l <<<"$found")" -eq 1 ] || fail "more than one window titled \"$title\": $found"
+    wid=$found
+  }
+  poll find_window || fail "no mapped window titled \"$title\" appeared"
+  say "window $wid is mapped"
+
+  local info width height
+  info=$(xwininfo -id "$wid") || fail "xwininfo could not read window $wid"
+  width=$(sed -n 's/^ *Width: //p' <<<"$info")
+  height=$(sed -n 's/^ *Height: //p' <<<"$info")
+  [ "$width" = $client_width ] && [ "$height" = $client_height ] ||
+    fail "the client area is ${width}x${height}, not ${client_width}x${client_height}"
+
+  # The border is fixed: the window manager offers neither resizing nor
+  # maximising, but closing.
+  local actions
+  actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS) || fail "xprop could not read window $wid"
+  case $actions in
+    *_NET_WM_ACTION_RESIZE* | *_NET_WM_ACTION_MAXIMIZE*)
+      fail "the window manager lets the user resize the window: $actions" ;;
+  esac
+  [[ $actions == *_NET_WM_ACTION_CLOSE* ]] || fail "the window cannot be closed: $actions"
+}
+
+# expect_end: the program ends by itself with status 0 and has asked for the
+# product web page exactly once.
+expect_end() {
+  program_ended() { ! program_running; }
+  poll program_ended || fail "the program did not end"
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  say "the program ended with status 0"
+
+  # The opener runs detached, so its record may land just after the end; a
+  # second request would have been started before the end as well.
+  requested() { [ -s "$tmp/requests" ]; }
+  poll requested || fail "the program asked for no web page"
+  sleep 0.3
+  local count
+  count=$(wc -l <"$tmp/requests")
+  [ "$count" -eq 1 ] || fail "the program asked $count times for a web page, not once"
+  [ "$(cat "$tmp/requests")" = "1 $address" ] ||
+    fail "the request was \"$(cat "$tmp/requests")\", not one argument \"$address\""
+  say "one request for $address"
+}
+
+make_references
+case $scenario in
+  drawings-then-close)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    click AFBtn
+    expect_screen "the audio wave" AFPic=drawn RFPic=blank AMPic=blank
+    click RFBtn
+    expect_screen "the audio wave and the carrier" AFPic=drawn RFPic=drawn AMPic=blank
+    click AMBtn
+    expect_screen "all three drawings" AFPic=drawn RFPic=drawn AMPic=drawn
+    # openbox's own Close binding, sent as a real key press to the focused
+    # window's manager.
+    timeout 5 xdotool windowactivate --sync "$wid" || fail "openbox did not activate the window"
+    xdotool key --clearmodifiers alt+F4 || fail "xdotool could not press Alt+F4"
+    say "pressed Alt+F4"
+    expect_end
+    ;;
+  exit-button)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    click cmdExit
+    expect_end
+    ;;
+  *)
+    fail "unknown scenario $scenario"
+    ;;
+esac
+say "passed"
