@@ -13,6 +13,7 @@
 #include <limits>
 #include <string>
 
+#include "MainWindowTest.h"
 #include "RecordingLauncher.h"
 #include "signal/Numeric.h"
 #include "signal/WaveformWindow.h"
@@ -136,36 +137,6 @@ struct MessageBoxAnswer {
 };
 
 }  // namespace
-
-class MainWindowTest : public QObject {
-  Q_OBJECT
-
- private slots:
-  void windowFrame();
-  void controls_data();
-  void controls();
-  void textsFitTheirSentences_data();
-  void textsFitTheirSentences();
-  void stacking_data();
-  void stacking();
-  void tabOrderRoundTrip();
-  void pictureAreaShowsNoFocusMark();
-  void keysThatDoNothing_data();
-  void keysThatDoNothing();
-  void resizeRule_data();
-  void resizeRule();
-  void drawButtons_data();
-  void drawButtons();
-  void drawingsSurviveExposure();
-  void accessKeyRDrawsTheCarrier();
-  void frequencyWarningKeepsThePicture_data();
-  void frequencyWarningKeepsThePicture();
-  void informationWindowsLeaveTheWindowAlone_data();
-  void informationWindowsLeaveTheWindowAlone();
-  void leavingOpensThePageOnceThenEnds_data();
-  void leavingOpensThePageOnceThenEnds();
-  void leavingWithoutAServiceStillEnds();
-};
 
 void MainWindowTest::windowFrame() {
   frmVudavaduZiviVI window;
@@ -350,7 +321,9 @@ void MainWindowTest::textsFitTheirSentences() {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   auto* label = Find<QLabel>(window, QTest::currentDataTag());
   QWidget* edit = Find(window, box);
-  QVERIFY(label != nullptr && edit != nullptr);
+  if (label == nullptr || edit == nullptr) {
+    QFAIL("label or box missing");
+  }
   QCOMPARE(QFontInfo(label->font()).family(), QString("Liberation Sans"));
 
   const QString caption = label->text();
@@ -708,7 +681,9 @@ void MainWindowTest::informationWindowsLeaveTheWindowAlone() {
   });
   timer->start();
   QTest::mouseClick(Find<QPushButton>(window, button), Qt::LeftButton);
-  QVERIFY(shown != nullptr);
+  if (shown == nullptr) {
+    QFAIL("no modal window was shown");
+  }
   QVERIFY(shown->isWindow());
   QCOMPARE(Find<PicArea>(window, "AMPic")->Image().Image(), drawn);
   QCOMPARE(Find<QLineEdit>(window, "AF")->text(), QString("60"));
@@ -767,4 +742,3 @@ void MainWindowTest::leavingWithoutAServiceStillEnds() {
 }
 
 QTEST_MAIN(MainWindowTest)
-#include "MainWindowTest.moc"

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <functional>
 
+#include "PercentBoxTest.h"
 #include "ui/PercentBox.h"
 
 namespace {
@@ -53,17 +54,6 @@ const KeyCase kKeys[] = {
 };
 
 }  // namespace
-
-class PercentBoxTest : public QObject {
-  Q_OBJECT
-
- private slots:
-  void singleKeys_data();
-  void singleKeys();
-  void editingShortcuts_data();
-  void editingShortcuts();
-  void typingPastHundredAndBack();
-};
 
 // Each text with the cursor after its first character, so that every key
 // would visibly do something if let through.
@@ -170,4 +160,3 @@ void PercentBoxTest::typingPastHundredAndBack() {
 }
 
 QTEST_MAIN(PercentBoxTest)
-#include "PercentBoxTest.moc"

@@ -2,20 +2,9 @@
 #include <csignal>
 
 #include "RecordingLauncher.h"
+#include "SessionEndTest.h"
 #include "ui/SessionEnd.h"
 #include "ui/frmVudavaduZiviVI.h"
-
-class SessionEndTest : public QObject {
-  Q_OBJECT
-
- private slots:
-  void initTestCase();
-  void signalClosesTheWindow_data();
-  void signalClosesTheWindow();
-
- private:
-  frmVudavaduZiviVI window_;
-};
 
 void SessionEndTest::initTestCase() {
   zoridozo::CloseOnSessionEnd(&window_);
@@ -45,4 +34,3 @@ void SessionEndTest::signalClosesTheWindow() {
 }
 
 QTEST_MAIN(SessionEndTest)
-#include "SessionEndTest.moc"

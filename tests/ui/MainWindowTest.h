@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void windowFrame();
+  void controls_data();
+  void controls();
+  void textsFitTheirSentences_data();
+  void textsFitTheirSentences();
+  void stacking_data();
+  void stacking();
+  void tabOrderRoundTrip();
+  void pictureAreaShowsNoFocusMark();
+  void keysThatDoNothing_data();
+  void keysThatDoNothing();
+  void resizeRule_data();
+  void resizeRule();
+  void drawButtons_data();
+  void drawButtons();
+  void drawingsSurviveExposure();
+  void accessKeyRDrawsTheCarrier();
+  void frequencyWarningKeepsThePicture_data();
+  void frequencyWarningKeepsThePicture();
+  void informationWindowsLeaveTheWindowAlone_data();
+  void informationWindowsLeaveTheWindowAlone();
+  void leavingOpensThePageOnceThenEnds_data();
+  void leavingOpensThePageOnceThenEnds();
+  void leavingWithoutAServiceStillEnds();
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class PercentBoxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void singleKeys_data();
+  void singleKeys();
+  void editingShortcuts_data();
+  void editingShortcuts();
+  void typingPastHundredAndBack();
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+
+#include "ui/frmVudavaduZiviVI.h"
+
+class SessionEndTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void signalClosesTheWindow_data();
+  void signalClosesTheWindow();
+
+ private:
+  frmVudavaduZiviVI window_;
+};
