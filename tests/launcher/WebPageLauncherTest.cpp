@@ -1,0 +1,348 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ProductInfo.h"
+#include "ui/WebPageLauncher.h"
+#include "ui/XdgOpenService.h"
+
+using namespace zoridozo;
+
+namespace {
+
+// The descriptor the test leaves open without close-on-exec; the recording
+// opener reports it if it came along.
+constexpr int LeakedDescriptor = 77;
+
+class RecordingService final : public OpenService {
+ public:
+  RecordingService() { SetOpenService(this); }
+  ~RecordingService() override { SetOpenService(nullptr); }
+  RecordingService(const RecordingService&) = delete;
+  RecordingService& operator=(const RecordingService&) = delete;
+
+  void Open(const OpenRequest& request) override { requests.push_back(request); }
+
+  std::vector<OpenRequest> requests;
+};
+
+// A folder the recording opener writes to, named to it through the
+// environment, which the opener inherits.
+class Record {
+ public:
+  Record() { qputenv("ZORIDOZO_TEST_RECORD", dir_.path().toLocal8Bit()); }
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
+  // Lets every opener still waiting finish before the folder goes.
+  ~Record() {
+    Release();
+    QTRY_VERIFY_WITH_TIMEOUT(Calls().count("argc ") == Calls().count("released"), 15000);
+  }
+
+  QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+  QByteArray Calls() const {
+    QFile file(Path("calls"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  void Release() const {
+    QFile file(Path("release"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+QByteArray ExpectedCall(const std::string& argument) {
+  return "argc 1\narg " + QByteArray::fromStdString(argument) + "\nreleased\n";
+}
+
+// No child of this process is left, neither running nor a zombie.
+bool NoChildLeft() {
+  errno = 0;
+  return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+// What the code under test writes to stderr meanwhile.
+class StderrCapture {
+ public:
+  StderrCapture() : file_(std::make_unique<QTemporaryFile>()) {
+    file_->open();
+    saved_ = ::dup(2);
+    ::dup2(file_->handle(), 2);
+  }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+  ~StderrCapture() { Restore(); }
+
+  QByteArray Finish() {
+    Restore();
+    file_->seek(0);
+    return file_->readAll();
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, 2);
+    ::close(saved_);
+    saved_ = -1;
+  }
+
+  std::unique_ptr<QTemporaryFile> file_;
+  int saved_ = -1;
+};
+
+}  // namespace
+
+class WebPageLauncherTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void platformServiceIsBoundAtFirstRequestAndKept();
+  void requestCarriesTheFixedValues_data();
+  void requestCarriesTheFixedValues();
+  void ownerIsReadAtEachRequest();
+  void everyCallMakesOneRequest();
+  void openerGetsTheTextAsItsOnlyArgument_data();
+  void openerGetsTheTextAsItsOnlyArgument();
+  void failedStartLeavesNothing_data();
+  void failedStartLeavesNothing();
+  void missingOpenerIsSilentUntilFound();
+  void endProgramEndsAtOnce_data();
+  void endProgramEndsAtOnce();
+
+ private:
+  QTemporaryDir opener_dir_;
+  QTemporaryDir empty_dir_;
+  QByteArray original_path_;
+};
+
+void WebPageLauncherTest::initTestCase() {
+#if !defined(__linux__)
+  QSKIP("the recording opener needs Linux's /proc");
+#endif
+  QVERIFY(QFile::copy(QStringLiteral(RECORDING_OPENER), opener_dir_.filePath("xdg-open")));
+  QVERIFY(
+      QFile::setPermissions(opener_dir_.filePath("xdg-open"), QFile::ReadOwner | QFile::ExeOwner));
+  original_path_ = qgetenv("PATH");
+  qputenv("PATH", opener_dir_.path().toLocal8Bit() + ':' + original_path_);
+
+  const int null_device = ::open("/dev/null", O_RDONLY);
+  QVERIFY(null_device >= 0);
+  QCOMPARE(::dup2(null_device, LeakedDescriptor), LeakedDescriptor);
+  ::close(null_device);
+}
+
+void WebPageLauncherTest::cleanupTestCase() {
+  ::close(LeakedDescriptor);
+  qputenv("PATH", original_path_);
+}
+
+// Must run first: nothing before it may have made a request.
+void WebPageLauncherTest::platformServiceIsBoundAtFirstRequestAndKept() {
+  auto* service = dynamic_cast<XdgOpenService*>(&PlatformOpenService());
+  QVERIFY(service != nullptr);
+  QVERIFY(!service->IsBound());
+  QCOMPARE(&PlatformOpenService(), service);
+
+  Record record;
+  record.Release();
+  QWidget window;
+  window.show();
+  OpenProductWebPage(&window);
+  QVERIFY(service->IsBound());
+  QCOMPARE(QString::fromStdString(service->BoundPath()), opener_dir_.filePath("xdg-open"));
+  QTRY_COMPARE(record.Calls(), ExpectedCall(ProductWebAddress));
+
+  // The opener found first serves on even when PATH no longer leads to it.
+  qputenv("PATH", empty_dir_.path().toLocal8Bit());
+  OpenProductWebPage(&window);
+  qputenv("PATH", opener_dir_.path().toLocal8Bit() + ':' + original_path_);
+  QTRY_COMPARE(record.Calls(), ExpectedCall(ProductWebAddress) + ExpectedCall(ProductWebAddress));
+}
+
+void WebPageLauncherTest::requestCarriesTheFixedValues_data() {
+  QTest::addColumn<bool>("from_child");
+  QTest::newRow("owner is the window itself") << false;
+  QTest::newRow("owner is a child widget of the window") << true;
+}
+
+void WebPageLauncherTest::requestCarriesTheFixedValues() {
+  QFETCH(bool, from_child);
+  QWidget window;
+  auto* child = new QWidget(&window);
+  (new QVBoxLayout(&window))->addWidget(child);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  RecordingService recording;
+
+  OpenProductWebPage(from_child ? child : &window);
+
+  QCOMPARE(recording.requests.size(), std::size_t{1});
+  const OpenRequest& request = recording.requests.front();
+  QVERIFY(request.owner != 0);
+  QCOMPARE(request.owner, static_cast<quintptr>(window.winId()));
+  QCOMPARE(request.operation, std::string("open"));
+  QCOMPARE(request.file, std::string(ProductWebAddress));
+  QVERIFY(!request.parameters.has_value());
+  QCOMPARE(request.directory, std::string("C:\\"));
+  QCOMPARE(request.directory.size(), std::size_t{3});
+  QCOMPARE(request.show_command, 1);
+  // Asking for the window's handle must not make the child a native window.
+  QVERIFY(!child->testAttribute(Qt::WA_NativeWindow));
+  QCOMPARE(std::string("http://") + ProductWebHost, std::string(ProductWebAddress));
+}
+
+void WebPageLauncherTest::ownerIsReadAtEachRequest() {
+  QWidget first;
+  QWidget second;
+  auto* owner = new QWidget(&first);
+  first.show();
+  second.show();
+  RecordingService recording;
+  OpenProductWebPage(owner);
+  owner->setParent(&second);
+  OpenProductWebPage(owner);
+
+  QCOMPARE(recording.requests.size(), std::size_t{2});
+  QCOMPARE(recording.requests[0].owner, static_cast<quintptr>(first.winId()));
+  QCOMPARE(recording.requests[1].owner, static_cast<quintptr>(second.winId()));
+  QVERIFY(first.winId() != second.winId());
+}
+
+void WebPageLauncherTest::everyCallMakesOneRequest() {
+  QWidget window;
+  window.show();
+  RecordingService recording;
+  for (std::size_t calls = 1; calls <= 5; ++calls) {
+    OpenProductWebPage(&window);
+    QCOMPARE(recording.requests.size(), calls);
+    QCOMPARE(recording.requests.back(), recording.requests.front());
+  }
+}
+
+void WebPageLauncherTest::openerGetsTheTextAsItsOnlyArgument_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::newRow("the product address") << QByteArray(ProductWebAddress);
+  QTest::newRow("command substitution, separators and redirection")
+      << QByteArray("http://x.com/$(touch MARK);touch MARK|touch MARK&touch MARK`touch MARK`>MARK");
+  QTest::newRow("quotes, blanks, globs, variables and a backslash")
+      << QByteArray("http://a b.com/'q' \"d\" * ?  ~ $HOME \\n");
+}
+
+// The recording opener waits for the test's release, so a start that waited
+// for the opener to finish would find it never released.
+void WebPageLauncherTest::openerGetsTheTextAsItsOnlyArgument() {
+  QFETCH(QByteArray, text);
+  Record record;
+  text.replace("MARK", record.Path("marker").toLocal8Bit());
+  const std::string argument = text.toStdString();
+
+  QVERIFY(XdgOpenService::Start(QFile::encodeName(opener_dir_.filePath("xdg-open")).toStdString(),
+                                argument));
+  QVERIFY(NoChildLeft());
+  record.Release();
+
+  QTRY_COMPARE(record.Calls(), ExpectedCall(argument));
+  QVERIFY(!QFile::exists(record.Path("marker")));
+}
+
+void WebPageLauncherTest::failedStartLeavesNothing_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("make_file");
+  QTest::newRow("no such file") << "absent" << false;
+  QTest::newRow("file without execute permission") << "plain" << true;
+  QTest::newRow("a folder") << "." << false;
+}
+
+void WebPageLauncherTest::failedStartLeavesNothing() {
+  QFETCH(QString, name);
+  QFETCH(bool, make_file);
+  QTemporaryDir dir;
+  if (make_file) {
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\ntouch \"$0.ran\"\n");
+  }
+  StderrCapture stderr_capture;
+  const bool started =
+      XdgOpenService::Start(QFile::encodeName(dir.filePath(name)).toStdString(), ProductWebAddress);
+  QCOMPARE(stderr_capture.Finish(), QByteArray());
+  QVERIFY(!started);
+  QVERIFY(NoChildLeft());
+}
+
+void WebPageLauncherTest::missingOpenerIsSilentUntilFound() {
+  Record record;
+  record.Release();
+  XdgOpenService service;
+  OpenRequest request;
+  request.file = ProductWebAddress;
+
+  qputenv("PATH", empty_dir_.path().toLocal8Bit());
+  StderrCapture stderr_capture;
+  service.Open(request);
+  service.Open(request);
+  QCOMPARE(stderr_capture.Finish(), QByteArray());
+  QVERIFY(!service.IsBound());
+  QVERIFY(QApplication::topLevelWidgets().isEmpty());
+
+  qputenv("PATH", opener_dir_.path().toLocal8Bit() + ':' + original_path_);
+  service.Open(request);
+  QVERIFY(service.IsBound());
+  QTRY_COMPARE(record.Calls(), ExpectedCall(ProductWebAddress));
+}
+
+void WebPageLauncherTest::endProgramEndsAtOnce_data() {
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<bool>("with_opener");
+  QTest::addColumn<QByteArray>("before");
+  QTest::newRow("from a timer, with an opener")
+      << "timer" << true << QByteArray("information hide event\nending\n");
+  QTest::newRow("from the close event, without an opener")
+      << "close" << false << QByteArray("information hide event\nmain close event\nending\n");
+}
+
+void WebPageLauncherTest::endProgramEndsAtOnce() {
+  QFETCH(QString, mode);
+  QFETCH(bool, with_opener);
+  QFETCH(QByteArray, before);
+  Record record;
+  record.Release();
+
+  QProcess helper;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  // Without one, Qt itself would warn on stderr.
+  QTemporaryDir runtime_dir;
+  environment.insert("XDG_RUNTIME_DIR", runtime_dir.path());
+  environment.insert("PATH", with_opener ? opener_dir_.path() : empty_dir_.path());
+  helper.setProcessEnvironment(environment);
+  helper.start(QStringLiteral(END_PROGRAM_HELPER), {mode});
+  QVERIFY(helper.waitForFinished(30000));
+
+  QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(helper.exitCode(), 0);
+  QCOMPARE(helper.readAllStandardOutput(), before);
+  QCOMPARE(helper.readAllStandardError(), QByteArray());
+  // The page was asked for before the end, and only once.
+  QTRY_COMPARE(record.Calls(), with_opener ? ExpectedCall(ProductWebAddress) : QByteArray());
+}
+
+QTEST_MAIN(WebPageLauncherTest)
+#include "WebPageLauncherTest.moc"

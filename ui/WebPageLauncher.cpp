@@ -1,0 +1,72 @@
+#include "ui/WebPageLauncher.h"
+
+#include <QWidget>
+#include <cstdlib>
+#include <utility>
+
+#include "ProductInfo.h"
+
+#if defined(_WIN32)
+#include "ui/ShellExecuteService.h"
+#else
+#include "ui/XdgOpenService.h"
+#endif
+
+namespace zoridozo {
+namespace {
+
+#if defined(_WIN32)
+using PlatformService = ShellExecuteService;
+#else
+using PlatformService = XdgOpenService;
+#endif
+
+OpenService* replacement_service = nullptr;
+
+std::function<void()>& ReplacementEnd() {
+  static std::function<void()> end;
+  return end;
+}
+
+}  // namespace
+
+OpenService& PlatformOpenService() {
+  // Created at the first use and never destroyed, so that it serves every
+  // request of the run whatever order other statics are torn down in.
+  static PlatformService* const service = new PlatformService;
+  return *service;
+}
+
+void OpenProductWebPage(QWidget* owner) {
+  OpenRequest request;
+  // The window's handle, not the widget's: winId() of a child widget would
+  // turn it into a native window of its own.
+  request.owner = owner ? static_cast<quintptr>(owner->window()->winId()) : 0;
+  request.operation = "open";
+  request.file = ProductWebAddress;
+  request.parameters = std::nullopt;
+  request.directory = "C:\\";
+  request.show_command = 1;
+  OpenService& service = replacement_service ? *replacement_service : PlatformOpenService();
+  service.Open(request);
+}
+
+void EndProgram() {
+  if (const std::function<void()>& end = ReplacementEnd()) {
+    end();
+    return;
+  }
+  // No destructor, atexit handler or stdio flush runs: the program writes
+  // nothing to flush, and any of them could let a window raise an event.
+  std::_Exit(0);
+}
+
+void SetOpenService(OpenService* service) {
+  replacement_service = service;
+}
+
+void SetProgramEnd(std::function<void()> end) {
+  ReplacementEnd() = std::move(end);
+}
+
+}  // namespace zoridozo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "ui/WebPageLauncher.h"
+
+namespace zoridozo {
+
+// The open service of Linux and other Unix systems: it starts the desktop's
+// opener (xdg-open; open on macOS) with the address as its one argument,
+// never through a shell.
+//
+// The opener is looked up on PATH at the first request, and the path found
+// serves every later request of the run. While it cannot be found, a request
+// does nothing (no message, nothing on stderr) and the next one looks again.
+class XdgOpenService final : public OpenService {
+ public:
+  XdgOpenService() = default;
+
+  // Starts the opener on request.file and returns once it has started or
+  // failed to start; it neither waits for the opener nor reports its fate.
+  // The owner, operation, parameters, directory and show command have no
+  // counterpart for the opener and are not passed on. Never throws.
+  void Open(const OpenRequest& request) override;
+
+  // Whether the opener has been found, and the path it was found at (empty
+  // before).
+  bool IsBound() const { return !path_.empty(); }
+  const std::string& BoundPath() const { return path_; }
+
+  // Runs the program at `path` with `argument` as its only argument (argv[0]
+  // is `path`), detached: in a session of its own, sharing only stdin, stdout
+  // and stderr, with default signal handling, and reparented to init so that
+  // it never becomes a zombie of ours. Returns whether it was started, i.e.
+  // whether exec succeeded; it does not wait for the program. Never throws.
+  static bool Start(const std::string& path, const std::string& argument);
+
+ private:
+  std::string path_;
+};
+
+}  // namespace zoridozo
