@@ -77,12 +77,15 @@ int main(int argc, char** argv) {
   used_information.hide();
   LoudWindow main_window("main", from_close);
   main_window.show();
-  QTimer::singleShot(0, &main_window, [&main_window, from_close] {
+  QTimer start;
+  start.setSingleShot(true);
+  QObject::connect(&start, &QTimer::timeout, &main_window, [&main_window, from_close] {
     if (from_close) {
       main_window.close();
     } else {
       OpenAndEnd(&main_window);
     }
   });
+  start.start(0);
   return QApplication::exec();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ProductInfo.h"
+#include "WebPageLauncherTest.h"
 #include "ui/WebPageLauncher.h"
 #include "ui/XdgOpenService.h"
 
@@ -106,31 +107,6 @@ class StderrCapture {
 };
 
 }  // namespace
-
-class WebPageLauncherTest : public QObject {
-  Q_OBJECT
-
- private slots:
-  void initTestCase();
-  void cleanupTestCase();
-  void platformServiceIsBoundAtFirstRequestAndKept();
-  void requestCarriesTheFixedValues_data();
-  void requestCarriesTheFixedValues();
-  void ownerIsReadAtEachRequest();
-  void everyCallMakesOneRequest();
-  void openerGetsTheTextAsItsOnlyArgument_data();
-  void openerGetsTheTextAsItsOnlyArgument();
-  void failedStartLeavesNothing_data();
-  void failedStartLeavesNothing();
-  void missingOpenerIsSilentUntilFound();
-  void endProgramEndsAtOnce_data();
-  void endProgramEndsAtOnce();
-
- private:
-  QTemporaryDir opener_dir_;
-  QTemporaryDir empty_dir_;
-  QByteArray original_path_;
-};
 
 void WebPageLauncherTest::initTestCase() {
 #if !defined(__linux__)
@@ -345,4 +321,3 @@ void WebPageLauncherTest::endProgramEndsAtOnce() {
 }
 
 QTEST_MAIN(WebPageLauncherTest)
-#include "WebPageLauncherTest.moc"
