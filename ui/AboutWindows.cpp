@@ -1,31 +1,78 @@
 #include "ui/AboutWindows.h"
 
-#include <QDialog>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+
+#include "ProductInfo.h"
+#include "ui/frmAboutProduct.h"
+#include "ui/frmAboutProgrammer.h"
 
 namespace zoridozo {
 
 namespace {
 
-void ShowModally(QPointer<QDialog>& window, const char* caption) {
-  if (window == nullptr) {
-    window = new QDialog;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QString::fromLatin1(caption));
+// The window manager draws the same frame round every top-level window, so
+// another window's frame tells how large the new one's will be; a window
+// not yet shown has none to read.
+QMargins FrameOf(const QWidget* window) {
+  if (window == nullptr || !window->isVisible()) {
+    return {};
   }
-  window->exec();
+  const QRect frame = window->frameGeometry();
+  const QRect client = window->geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
+// Places `window` so that its frame is centred on `area`, measuring the frame
+// it will get by `frame`.
+void CentreOn(QWidget* window, const QRect& area, const QMargins& frame) {
+  const QSize outer = window->size().grownBy(frame);
+  const QPoint corner(area.left() + (area.width() - outer.width()) / 2,
+                      area.top() + (area.height() - outer.height()) / 2);
+  window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
+}
+
+QRect ScreenArea(const QWidget* near) {
+  const QScreen* screen = near != nullptr ? near->screen() : QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+// Shows `window` modally until it is hidden or closed. A closed window is the
+// window system's default close: it is discarded, and the next show loads a
+// fresh one.
+template <typename Window>
+void ShowModally(QPointer<Window>& window) {
+  if (window->exec() == QDialog::Rejected && window != nullptr) {
+    delete window.data();
+  }
 }
 
 }  // namespace
 
-void ShowAboutProduct(QWidget* /*mainWindow*/) {
-  static QPointer<QDialog> window;
-  ShowModally(window, "About Vudavadu Zivi VI");
+void ShowAboutProduct(QWidget* mainWindow) {
+  static QPointer<frmAboutProduct> window;
+  if (window == nullptr) {
+    window = new frmAboutProduct(ProductWebHost);
+    if (mainWindow != nullptr) {
+      CentreOn(window, mainWindow->frameGeometry(), FrameOf(mainWindow));
+    } else {
+      CentreOn(window, ScreenArea(nullptr), {});
+    }
+  }
+  ShowModally(window);
 }
 
 void ShowAboutProgrammer() {
-  static QPointer<QDialog> window;
-  ShowModally(window, "About Programmer");
+  static QPointer<frmAboutProgrammer> window;
+  if (window == nullptr) {
+    window = new frmAboutProgrammer;
+    const QWidget* active = QApplication::activeWindow();
+    CentreOn(window, ScreenArea(active), FrameOf(active));
+  }
+  ShowModally(window);
 }
 
 }  // namespace zoridozo

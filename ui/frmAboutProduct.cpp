@@ -1,5 +1,7 @@
 #include "ui/frmAboutProduct.h"
 
+#include <QIcon>
+#include <QWindow>
 #include <algorithm>
 
 #include "ui/ClickLabel.h"
@@ -30,16 +32,12 @@ QString FromView(std::string_view text) {
 
 bool IsNumericAddress(std::string_view host) {
   return std::all_of(host.begin(), host.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || c == '.'; }) ||
-         host.find(':') != std::string_view::npos;
+                     [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
 }
 
 }  // namespace
 
 QString DonationDomain(std::string_view host) {
-  if (host.size() > 1 && host.back() == '.') {
-    host.remove_suffix(1);
-  }
   const std::size_t first_dot = host.find('.');
   if (first_dot == std::string_view::npos || IsNumericAddress(host)) {
     return FromView(host);
@@ -61,7 +59,6 @@ frmAboutProduct::frmAboutProduct(std::string_view host, QWidget* parent)
     : InformationWindow(QStringLiteral("About Vudavadu Zivi VI"), QSize(Px(7020), Px(3315)),
                         Background, parent) {
   setObjectName(QStringLiteral("frmAboutProduct"));
-  // No icon of its own: the window manager's default stands in for it.
   createLabels(host);
   createLine();
 }
@@ -95,6 +92,16 @@ void frmAboutProduct::createLine() {
   line1_ = new LineControl(Px(0), Px(7080), Px(1800), 1, QColor(Rust), this);
   line1_->setObjectName(QStringLiteral("Line1"));
   line1_->raise();
+}
+
+void frmAboutProduct::showEvent(QShowEvent* event) {
+  // The window has no icon of its own. Left alone, Qt would hand it the
+  // program's icon; a null icon on the native window leaves the choice to the
+  // window manager, which shows its default.
+  if (QWindow* native = windowHandle()) {
+    native->setIcon(QIcon());
+  }
+  InformationWindow::showEvent(event);
 }
 
 void frmAboutProduct::lbl_Click(int /*index*/) {

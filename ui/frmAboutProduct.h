@@ -14,8 +14,8 @@ class LineControl;
 // The domain that the note names for contributions: `host` without its first
 // label, "example.com" for "www.example.com". A host that would lose its last
 // dot that way ("example.com", "localhost") is a domain already and is kept
-// whole, and so is a numeric address ("192.0.2.1"). A trailing dot is
-// dropped first. Never empty for a non-empty host; never throws.
+// whole, and so is a numeric address ("192.0.2.1"). Never empty for a
+// non-empty host; never throws.
 [[nodiscard]] QString DonationDomain(std::string_view host);
 
 // The caption of the note: "Note: Contribute on page " + DonationDomain(host)
@@ -32,6 +32,9 @@ class frmAboutProduct final : public InformationWindow {
  public:
   // `host` is the caption of the link and the source of the note's domain.
   explicit frmAboutProduct(std::string_view host, QWidget* parent = nullptr);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   void createLabels(std::string_view host);
