@@ -38,8 +38,9 @@ class OpenService {
 // This platform's service, bound at its first use and kept for the run.
 OpenService& PlatformOpenService();
 
-// Makes exactly one request for the product web page, owned by `owner` (its
-// native handle is read now), and returns when the service call returns.
+// Makes exactly one request for the product web page, owned by `owner`'s
+// window (its native handle is read now; a null owner gives handle 0), and
+// returns when the service call returns. Never throws.
 void OpenProductWebPage(QWidget* owner);
 
 // Ends the process at once: no close, hide or unload event of any window and
