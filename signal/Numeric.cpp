@@ -2,7 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <system_error>
@@ -107,7 +106,7 @@ Decimal ReadDecimal(Reader& in) noexcept {
   } else if (in.TakeIf('-')) {
     d.negative = true;
   }
-  std::int64_t before_point = 0;  // significant digits before the point
+  std::int64_t before_point = 0;   // significant digits before the point
   std::int64_t leading_zeros = 0;  // zeros after the point, before the first significant digit
   for (char c = in.Peek(); c >= '0' && c <= '9'; c = in.Peek()) {
     if (c != '0' || !d.IsZero()) {
@@ -195,59 +194,6 @@ Outcome<double> TextToNumber(std::string_view text) noexcept {
     return {0.0};
   }
   return NearestDouble(ReadDecimal(in));
-}
-
-Outcome<std::int32_t> PhaseDegrees(double f, double i) noexcept {
-  const double p = f * i;
-  const double q = p / 10;
-  const double n = std::nearbyint(q);  // the default rounding mode: nearest, ties to even
-  if (!(n >= -2147483648.0 && n <= 2147483647.0)) {
-    return Outcome<std::int32_t>::Failed(Failure::Overflow);
-  }
-  return {static_cast<std::int32_t>(n) % 360};
-}
-
-Outcome<std::int32_t> PhaseDegrees(Outcome<double> f, double i) noexcept {
-  return f.ok() ? PhaseDegrees(f.value, i) : Outcome<std::int32_t>::Failed(f.failure);
-}
-
-float DegreeToRadian(float pi) noexcept { return static_cast<float>(static_cast<double>(pi) / 180); }
-
-Outcome<double> Reciprocal(double m) noexcept {
-  if (m == 0) {
-    return Outcome<double>::Failed(Failure::DivisionByZero);
-  }
-  const double r = 100.0 / m;
-  if (std::isinf(r)) {
-    return Outcome<double>::Failed(Failure::Overflow);
-  }
-  return {r};
-}
-
-Outcome<double> Reciprocal(Outcome<double> m) noexcept {
-  return m.ok() ? Reciprocal(m.value) : Outcome<double>::Failed(m.failure);
-}
-
-Outcome<float> ToSingle(double x) noexcept {
-  // From half an ulp above the largest single on, rounding gives infinity; a
-  // conversion of such a value is not even defined, so it is caught before.
-  constexpr double SingleLimit = 0x1.fffffep127 + 0x1p103;
-  if (!(std::fabs(x) < SingleLimit)) {
-    return Outcome<float>::Failed(Failure::Overflow);
-  }
-  return {static_cast<float>(x)};
-}
-
-double Sin(double x) noexcept { return std::sin(x); }
-
-Outcome<bool> AtLeast(Outcome<double> a, Outcome<double> b) noexcept {
-  if (!a.ok()) {
-    return Outcome<bool>::Failed(a.failure);
-  }
-  if (!b.ok()) {
-    return Outcome<bool>::Failed(b.failure);
-  }
-  return {a.value >= b.value};
 }
 
 }  // namespace zoridozo

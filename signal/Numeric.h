@@ -7,6 +7,7 @@
 // None of these functions throws or allocates. A failure is reported in the
 // returned Outcome, never by an exception or an errno.
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -53,39 +54,101 @@ inline constexpr float PiSingle = 3.14159274F;
 // (0.5 gives 0, 2.5 gives 2), then reduced by truncating remainder, so the
 // result keeps the sign of the rounded value and lies in -359..359.
 // Fails with Failure::Overflow when q does not round into the int32 range.
-[[nodiscard]] Outcome<std::int32_t> PhaseDegrees(double f, double i) noexcept;
+[[nodiscard]] inline Outcome<std::int32_t> PhaseDegrees(double f, double i) noexcept;
 
 // The same, for a frequency that is itself the outcome of a conversion: a
 // failed conversion makes the phase fail the same way.
-[[nodiscard]] Outcome<std::int32_t> PhaseDegrees(Outcome<double> f, double i) noexcept;
+[[nodiscard]] inline Outcome<std::int32_t> PhaseDegrees(Outcome<double> f, double i) noexcept;
 
 // k, the radians in one degree: single(pi / 180), the division done in double.
 // With pi = PiSingle this is also the single nearest to the true pi / 180.
-[[nodiscard]] float DegreeToRadian(float pi) noexcept;
+[[nodiscard]] inline float DegreeToRadian(float pi) noexcept;
 
 // r = 100 / m in double. Fails with Failure::DivisionByZero when m is 0 (of
 // either sign) and with Failure::Overflow when the quotient is beyond the
 // double range. A failed conversion of m fails the same way.
-[[nodiscard]] Outcome<double> Reciprocal(double m) noexcept;
-[[nodiscard]] Outcome<double> Reciprocal(Outcome<double> m) noexcept;
+[[nodiscard]] inline Outcome<double> Reciprocal(double m) noexcept;
+[[nodiscard]] inline Outcome<double> Reciprocal(Outcome<double> m) noexcept;
 
 // single(x): x rounded to the nearest single, ties to even. Fails with
 // Failure::Overflow when that rounding leaves the single range.
-[[nodiscard]] Outcome<float> ToSingle(double x) noexcept;
+[[nodiscard]] inline Outcome<float> ToSingle(double x) noexcept;
 
 // The double sine, correctly or faithfully rounded; a single argument is
 // widened to double first, never handed to the single-precision sine.
-[[nodiscard]] double Sin(double x) noexcept;
+[[nodiscard]] inline double Sin(double x) noexcept;
 
 // a >= b, as an ordinary double comparison of two converted texts; fails
 // when either conversion failed.
-[[nodiscard]] Outcome<bool> AtLeast(Outcome<double> a, Outcome<double> b) noexcept;
+[[nodiscard]] inline Outcome<bool> AtLeast(Outcome<double> a, Outcome<double> b) noexcept;
 
 // The counted loop "i from 0 to Width - 1, step 0.1": the counter is a double
 // that starts at exactly 0 and grows by one double addition of LoopStep after
 // each pass, so it accumulates rounding; the loop goes on while i <= LoopEnd
 // (compared as doubles), and LoopEnd is Width - 1 computed in single.
 inline constexpr double LoopStep = 0.1;
-[[nodiscard]] constexpr float LoopEnd(float width) noexcept { return width - 1.0F; }
+[[nodiscard]] constexpr float LoopEnd(float width) noexcept {
+  return width - 1.0F;
+}
+
+// The per-pass rules are defined here so that they inline into the drawings'
+// loops, which call them 6630 times a drawing.
+
+inline Outcome<std::int32_t> PhaseDegrees(double f, double i) noexcept {
+  const double p = f * i;
+  const double q = p / 10;
+  const double n = std::nearbyint(q);  // the default rounding mode: nearest, ties to even
+  if (!(n >= -2147483648.0 && n <= 2147483647.0)) {
+    return Outcome<std::int32_t>::Failed(Failure::Overflow);
+  }
+  return {static_cast<std::int32_t>(n) % 360};
+}
+
+inline Outcome<std::int32_t> PhaseDegrees(Outcome<double> f, double i) noexcept {
+  return f.ok() ? PhaseDegrees(f.value, i) : Outcome<std::int32_t>::Failed(f.failure);
+}
+
+inline float DegreeToRadian(float pi) noexcept {
+  return static_cast<float>(static_cast<double>(pi) / 180);
+}
+
+inline Outcome<double> Reciprocal(double m) noexcept {
+  if (m == 0) {
+    return Outcome<double>::Failed(Failure::DivisionByZero);
+  }
+  const double r = 100.0 / m;
+  if (std::isinf(r)) {
+    return Outcome<double>::Failed(Failure::Overflow);
+  }
+  return {r};
+}
+
+inline Outcome<double> Reciprocal(Outcome<double> m) noexcept {
+  return m.ok() ? Reciprocal(m.value) : Outcome<double>::Failed(m.failure);
+}
+
+inline Outcome<float> ToSingle(double x) noexcept {
+  // From half an ulp above the largest single on, rounding gives infinity; a
+  // conversion of such a value is not even defined, so it is caught before.
+  constexpr double SingleLimit = 0x1.fffffep127 + 0x1p103;
+  if (!(std::fabs(x) < SingleLimit)) {
+    return Outcome<float>::Failed(Failure::Overflow);
+  }
+  return {static_cast<float>(x)};
+}
+
+inline double Sin(double x) noexcept {
+  return std::sin(x);
+}
+
+inline Outcome<bool> AtLeast(Outcome<double> a, Outcome<double> b) noexcept {
+  if (!a.ok()) {
+    return Outcome<bool>::Failed(a.failure);
+  }
+  if (!b.ok()) {
+    return Outcome<bool>::Failed(b.failure);
+  }
+  return {a.value >= b.value};
+}
 
 }  // namespace zoridozo

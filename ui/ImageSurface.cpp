@@ -1,9 +1,10 @@
 #include "ui/ImageSurface.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <utility>
 
 namespace zoridozo {
 
@@ -20,13 +21,41 @@ QImage NewImage(QSize drawable, qreal ratio, QRgb background) {
 
 }  // namespace
 
+// The point where the segment from `from` along (dx, dy) crosses `edge` (0
+// left, 1 right, 2 top, 3 bottom) at parameter t. The coordinate across the
+// edge is the edge itself: from + t * d would lose it to cancellation when
+// the end lies far outside, as the ends of a curve with huge values do.
+ImageSurface::PixelPoint ImageSurface::OnEdge(PixelPoint from, double dx, double dy, double t,
+                                              int edge) const noexcept {
+  switch (edge) {
+    case 0:
+      return {0, from.row + t * dy};
+    case 1:
+      return {columns_, from.row + t * dy};
+    case 2:
+      return {from.column + t * dx, 0};
+    default:
+      return {from.column + t * dx, rows_};
+  }
+}
+
 ImageSurface::ImageSurface(QSize drawable, qreal device_pixel_ratio, QRgb background,
                            QRgb foreground)
-    : image_(NewImage(drawable, device_pixel_ratio, background)),
-      background_(background),
+    : background_(background),
       foreground_(foreground),
+      // Format_RGB32 pixels must carry an alpha of 0xFF.
+      pixel_(foreground | 0xFF000000U),
       x2_(static_cast<float>(drawable.width())),
-      y2_(static_cast<float>(drawable.height())) {}
+      y2_(static_cast<float>(drawable.height())) {
+  Adopt(NewImage(drawable, device_pixel_ratio, background));
+}
+
+void ImageSurface::Adopt(QImage image) {
+  image_ = std::move(image);
+  columns_ = image_.width();
+  rows_ = image_.height();
+  pen_pixel_ = Map(pen_x_, pen_y_);
+}
 
 void ImageSurface::SetDrawableSize(QSize drawable, qreal device_pixel_ratio) {
   QImage resized = NewImage(drawable, device_pixel_ratio, background_);
@@ -34,17 +63,16 @@ void ImageSurface::SetDrawableSize(QSize drawable, qreal device_pixel_ratio) {
     QPainter painter(&resized);
     painter.drawImage(0, 0, image_);
   }
-  image_ = resized;
   if (!scaled_) {
     x2_ = static_cast<float>(drawable.width());
     y2_ = static_cast<float>(drawable.height());
   }
+  Adopt(std::move(resized));
 }
 
 void ImageSurface::Clear() {
   image_.fill(background_);
-  pen_x_ = 0;
-  pen_y_ = 0;
+  MovePen(0, 0, Map(0, 0));
 }
 
 void ImageSurface::SetScale(float x1, float y1, float x2, float y2) {
@@ -53,63 +81,81 @@ void ImageSurface::SetScale(float x1, float y1, float x2, float y2) {
   x2_ = x2;
   y2_ = y2;
   scaled_ = true;
+  pen_pixel_ = Map(pen_x_, pen_y_);
 }
 
 void ImageSurface::PlotPoint(float x, float y) {
   const PixelPoint p = Map(x, y);
-  if (p.column >= 0 && p.column < image_.width() && p.row >= 0 && p.row < image_.height()) {
-    SetPixel(static_cast<int>(p.column), static_cast<int>(p.row));
+  if (p.column >= 0 && p.column < columns_ && p.row >= 0 && p.row < rows_) {
+    reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(p.row)))[static_cast<int>(p.column)] =
+        pixel_;
   }
-  pen_x_ = x;
-  pen_y_ = y;
+  MovePen(x, y, p);
 }
 
 void ImageSurface::LineTo(float x, float y) {
-  DrawLine(Map(pen_x_, pen_y_), Map(x, y));
-  pen_x_ = x;
-  pen_y_ = y;
+  const PixelPoint to = Map(x, y);
+  DrawLine(pen_pixel_, to);
+  MovePen(x, y, to);
 }
 
 ImageSurface::PixelPoint ImageSurface::Map(float x, float y) const noexcept {
-  const double column = (double{x} - x1_) / (double{x2_} - x1_) * image_.width();
-  const double row = (double{y} - y1_) / (double{y2_} - y1_) * image_.height();
+  const double column = (double{x} - x1_) / (double{x2_} - x1_) * columns_;
+  const double row = (double{y} - y1_) / (double{y2_} - y1_) * rows_;
   return {column, row};
 }
 
-void ImageSurface::SetPixel(int column, int row) noexcept {
-  reinterpret_cast<QRgb*>(image_.scanLine(row))[column] = foreground_;
+void ImageSurface::MovePen(float x, float y, PixelPoint pixel) noexcept {
+  pen_x_ = x;
+  pen_y_ = y;
+  pen_pixel_ = pixel;
 }
 
 void ImageSurface::DrawLine(PixelPoint from, PixelPoint to) noexcept {
-  double dx = to.column - from.column;
-  double dy = to.row - from.row;
+  const double dx = to.column - from.column;
+  const double dy = to.row - from.row;
   if (!std::isfinite(dx) || !std::isfinite(dy)) {
     return;  // a degenerate scale or an end beyond any sensible range
   }
-  // Liang-Barsky: cut the segment to the image rectangle, so that even ends
-  // far outside it cost no more than a line across it.
-  double t0 = 0;
-  double t1 = 1;
-  const double edges[4][2] = {{-dx, from.column},
-                              {dx, image_.width() - from.column},
-                              {-dy, from.row},
-                              {dy, image_.height() - from.row}};
-  for (const auto& [p, q] : edges) {
-    if (p == 0) {
-      if (q < 0) return;
-      continue;
+  auto inside = [this](PixelPoint p) {
+    return p.column >= 0 && p.column <= columns_ && p.row >= 0 && p.row <= rows_;
+  };
+  PixelPoint a = from;
+  PixelPoint b = to;
+  if (!inside(from) || !inside(to)) {
+    // Liang-Barsky: cut the segment to the image rectangle, so that even ends
+    // far outside it cost no more than a line across it. Edges: left, right,
+    // top, bottom.
+    const double edges[4][2] = {
+        {-dx, from.column}, {dx, columns_ - from.column}, {-dy, from.row}, {dy, rows_ - from.row}};
+    double t0 = 0;
+    double t1 = 1;
+    int enters = -1;
+    int leaves = -1;
+    for (int edge = 0; edge < 4; ++edge) {
+      const auto [p, q] = edges[edge];
+      if (p == 0) {
+        if (q < 0) return;
+        continue;
+      }
+      const double t = q / p;
+      if (p < 0) {
+        if (t > t1) return;
+        if (t > t0) {
+          t0 = t;
+          enters = edge;
+        }
+      } else {
+        if (t < t0) return;
+        if (t < t1) {
+          t1 = t;
+          leaves = edge;
+        }
+      }
     }
-    const double t = q / p;
-    if (p < 0) {
-      if (t > t1) return;
-      t0 = std::max(t0, t);
-    } else {
-      if (t < t0) return;
-      t1 = std::min(t1, t);
-    }
+    if (enters >= 0) a = OnEdge(from, dx, dy, t0, enters);
+    if (leaves >= 0) b = OnEdge(from, dx, dy, t1, leaves);
   }
-  const PixelPoint a = t0 > 0 ? PixelPoint{from.column + t0 * dx, from.row + t0 * dy} : from;
-  const PixelPoint b = t1 < 1 ? PixelPoint{from.column + t1 * dx, from.row + t1 * dy} : to;
 
   // Bresenham between the pixels that contain the two ends, both included.
   int column = static_cast<int>(std::floor(a.column));
@@ -123,9 +169,12 @@ void ImageSurface::DrawLine(PixelPoint from, PixelPoint to) noexcept {
   int error = span_x + span_y;
   const int width = image_.width();
   const int height = image_.height();
+  // One detach check for the whole line, then plain stores.
+  uchar* const bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
   for (;;) {
     if (column >= 0 && column < width && row >= 0 && row < height) {
-      SetPixel(column, row);
+      reinterpret_cast<QRgb*>(bits + row * stride)[column] = pixel_;
     }
     if (column == last_column && row == last_row) break;
     const int twice = 2 * error;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QtGui/qrgb.h>
 #include <QImage>
 #include <QSize>
-#include <QtGui/qrgb.h>
 
 #include "signal/PlotSurface.h"
 
@@ -16,7 +16,9 @@ namespace zoridozo {
 //   row    = floor((y - y1) / (y2 - y1) * image height),
 // computed in double. Until the first SetScale the user coordinates are the
 // logical pixels of the drawable area. Points and lines are one image pixel
-// wide; a line includes both its end pixels and is clipped to the image.
+// wide; a line includes both its end pixels and is clipped to the image, where
+// it crosses an edge exactly even when an end lies far outside (only an end
+// with both coordinates beyond about 2^52 pixels gives an approximate crossing).
 // Never throws; coordinates of any size, infinities and NaN included, are safe.
 class ImageSurface final : public PlotSurface {
  public:
@@ -48,16 +50,24 @@ class ImageSurface final : public PlotSurface {
     double row;
   };
   [[nodiscard]] PixelPoint Map(float x, float y) const noexcept;
-  void SetPixel(int column, int row) noexcept;
+  void MovePen(float x, float y, PixelPoint pixel) noexcept;
+  void Adopt(QImage image);
+  [[nodiscard]] PixelPoint OnEdge(PixelPoint from, double dx, double dy, double t,
+                                  int edge) const noexcept;
   void DrawLine(PixelPoint from, PixelPoint to) noexcept;
 
   QImage image_;
   QRgb background_;
   QRgb foreground_;
+  QRgb pixel_;  // foreground_ as an opaque pixel of the image's format
+  // The image's size, kept at hand because every point is mapped through it.
+  double columns_ = 0;
+  double rows_ = 0;
   float width_ = 0;
   bool scaled_ = false;
   float x1_ = 0, y1_ = 0, x2_ = 1, y2_ = 1;
   float pen_x_ = 0, pen_y_ = 0;
+  PixelPoint pen_pixel_{0, 0};  // Map(pen_x_, pen_y_) under the current scale and size
 };
 
 }  // namespace zoridozo

@@ -1,0 +1,342 @@
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QSize>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "signal/RecordingWindow.h"
+#include "ui/ImageSurface.h"
+
+using zoridozo::ImageSurface;
+
+namespace {
+
+constexpr QRgb Paper = 0xFFFFE0C0U;
+constexpr QRgb Ink = 0xFF000000U;
+constexpr float Inf = std::numeric_limits<float>::infinity();
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+
+// The pixels in the foreground colour, row by row.
+QList<QPoint> InkedPixels(const QImage& image) {
+  QList<QPoint> inked;
+  for (int row = 0; row < image.height(); ++row) {
+    for (int column = 0; column < image.width(); ++column) {
+      const QRgb pixel = image.pixel(column, row);
+      if (pixel == Ink) {
+        inked.append(QPoint(column, row));
+      } else if (pixel != Paper) {
+        inked.append(QPoint(-1, -1));  // neither colour: always a fault
+      }
+    }
+  }
+  return inked;
+}
+
+// The picture area of the audio drawing at the start-up width: outer width
+// 664, drawable 662 x 87, scaled to (0, 1)-(664, -1).
+ImageSurface AudioArea() {
+  ImageSurface surface(QSize(662, 87), 1.0, Paper, Ink);
+  surface.SetWidth(664);
+  surface.Clear();
+  surface.SetScale(0, 1, 664, -1);
+  return surface;
+}
+
+}  // namespace
+
+class ImageSurfaceTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void plotPointSetsThePixelThatContainsThePoint_data();
+  void plotPointSetsThePixelThatContainsThePoint();
+  void plotPointMovesThePenEvenOutside();
+  void lineIsAnUnbrokenRunBetweenItsEndPixels_data();
+  void lineIsAnUnbrokenRunBetweenItsEndPixels();
+  void lineIsClippedToTheImage_data();
+  void lineIsClippedToTheImage();
+  void firstSegmentAfterClearHasZeroLength();
+  void clearFillsTheImageAndPutsThePenAtTheOrigin();
+  void setScaleNeitherRedrawsNorMovesThePen();
+  void degenerateScaleDrawsNothing();
+  void devicePixelRatioDrawsInDevicePixels();
+  void resizingKeepsTheDrawing();
+  void foregroundIsWrittenOpaque();
+  void modulatedDrawingStaysInsideItsEnvelope();
+  void hugeValuesDrawFullHeightCrossings();
+};
+
+void ImageSurfaceTest::plotPointSetsThePixelThatContainsThePoint_data() {
+  QTest::addColumn<float>("x");
+  QTest::addColumn<float>("y");
+  QTest::addColumn<QPoint>("pixel");  // (-1, -1): no pixel
+  const QPoint none(-1, -1);
+  // column = floor(x / 664 * 662), row = floor((1 - y) / 2 * 87)
+  QTest::newRow("top edge y = 1 is the first row") << 100.0F << 1.0F << QPoint(99, 0);
+  QTest::newRow("bottom edge y = -1 is just past the last row") << 100.0F << -1.0F << none;
+  QTest::newRow("just above the bottom edge is the last row") << 100.0F << -0.99F << QPoint(99, 86);
+  QTest::newRow("origin is the left end of the centre line") << 0.0F << 0.0F << QPoint(0, 43);
+  QTest::newRow("last plotted x of a drawing") << 662.9F << 0.0F << QPoint(660, 43);
+  QTest::newRow("just inside the right edge") << 663.9F << 0.0F << QPoint(661, 43);
+  QTest::newRow("right edge is outside") << 664.0F << 0.0F << none;
+  QTest::newRow("left of the left edge") << -0.01F << 0.0F << none;
+  QTest::newRow("above the top edge") << 10.0F << 1.01F << none;
+  QTest::newRow("infinite x") << Inf << 0.0F << none;
+  QTest::newRow("infinite y") << 10.0F << -Inf << none;
+  QTest::newRow("not a number") << NaN << NaN << none;
+  QTest::newRow("largest single") << std::numeric_limits<float>::max() << 0.0F << none;
+}
+
+void ImageSurfaceTest::plotPointSetsThePixelThatContainsThePoint() {
+  QFETCH(float, x);
+  QFETCH(float, y);
+  QFETCH(QPoint, pixel);
+  ImageSurface surface = AudioArea();
+  surface.PlotPoint(x, y);
+  const QList<QPoint> want = pixel == QPoint(-1, -1) ? QList<QPoint>{} : QList<QPoint>{pixel};
+  QCOMPARE(InkedPixels(surface.Image()), want);
+}
+
+void ImageSurfaceTest::plotPointMovesThePenEvenOutside() {
+  ImageSurface surface(QSize(20, 10), 1.0, Paper, Ink);
+  surface.PlotPoint(-10, 5);  // outside, draws nothing
+  QVERIFY(InkedPixels(surface.Image()).isEmpty());
+  surface.LineTo(4, 5);  // so this line comes in from the left edge
+  QList<QPoint> want;
+  for (int column = 0; column <= 4; ++column)
+    want.append(QPoint(column, 5));
+  QCOMPARE(InkedPixels(surface.Image()), want);
+}
+
+void ImageSurfaceTest::lineIsAnUnbrokenRunBetweenItsEndPixels_data() {
+  // On a 40 x 30 surface before any SetScale, user units are pixels.
+  QTest::addColumn<QPointF>("from");
+  QTest::addColumn<QPointF>("to");
+  QTest::newRow("horizontal") << QPointF(2.5, 7.5) << QPointF(30.5, 7.5);
+  QTest::newRow("horizontal leftwards") << QPointF(30.5, 7.5) << QPointF(2.5, 7.5);
+  QTest::newRow("vertical") << QPointF(9.5, 1.5) << QPointF(9.5, 28.5);
+  QTest::newRow("diagonal") << QPointF(0.5, 0.5) << QPointF(29.5, 29.5);
+  QTest::newRow("shallow") << QPointF(1.2, 3.7) << QPointF(38.9, 11.1);
+  QTest::newRow("steep upwards") << QPointF(35.3, 29.9) << QPointF(31.1, 0.2);
+  QTest::newRow("within one pixel") << QPointF(5.1, 5.1) << QPointF(5.9, 5.8);
+  QTest::newRow("neighbouring pixels") << QPointF(5.9, 5.5) << QPointF(6.1, 5.5);
+}
+
+void ImageSurfaceTest::lineIsAnUnbrokenRunBetweenItsEndPixels() {
+  QFETCH(QPointF, from);
+  QFETCH(QPointF, to);
+  ImageSurface surface(QSize(40, 30), 1.0, Paper, Ink);
+  // PlotPoint inks the first pixel, which the line includes anyway.
+  surface.PlotPoint(static_cast<float>(from.x()), static_cast<float>(from.y()));
+  surface.LineTo(static_cast<float>(to.x()), static_cast<float>(to.y()));
+
+  const QPoint first(static_cast<int>(std::floor(from.x())),
+                     static_cast<int>(std::floor(from.y())));
+  const QPoint last(static_cast<int>(std::floor(to.x())), static_cast<int>(std::floor(to.y())));
+  QList<QPoint> inked = InkedPixels(surface.Image());
+  QVERIFY(inked.contains(first));
+  QVERIFY(inked.contains(last));
+  // One pixel per step along the longer axis, each next to the one before,
+  // never more than half a pixel off the line between the end pixels' centres.
+  const int span = std::max(std::abs(last.x() - first.x()), std::abs(last.y() - first.y()));
+  QCOMPARE(inked.size(), span + 1);
+  const bool by_column = std::abs(last.x() - first.x()) >= std::abs(last.y() - first.y());
+  std::sort(inked.begin(), inked.end(),
+            [by_column](QPoint a, QPoint b) { return by_column ? a.x() < b.x() : a.y() < b.y(); });
+  for (qsizetype n = 1; n < inked.size(); ++n) {
+    QVERIFY2(std::abs(inked[n].x() - inked[n - 1].x()) <= 1 &&
+                 std::abs(inked[n].y() - inked[n - 1].y()) <= 1,
+             "the line has a gap");
+  }
+  const double dx = last.x() - first.x();
+  const double dy = last.y() - first.y();
+  for (const QPoint p : inked) {
+    if (span == 0) break;
+    const double t = by_column ? (p.x() - first.x()) / dx : (p.y() - first.y()) / dy;
+    const double off = by_column ? p.y() - (first.y() + t * dy) : p.x() - (first.x() + t * dx);
+    QVERIFY2(std::fabs(off) <= 0.5 + 1e-9, "a pixel strays from the line");
+  }
+}
+
+void ImageSurfaceTest::lineIsClippedToTheImage_data() {
+  QTest::addColumn<QPointF>("from");
+  QTest::addColumn<QPointF>("to");
+  QTest::addColumn<int>("pixels");  // inked pixels after clipping
+  QTest::newRow("enters from the left") << QPointF(-100.5, 4.5) << QPointF(9.5, 4.5) << 10;
+  QTest::newRow("leaves at the right") << QPointF(30.5, 4.5) << QPointF(1e6, 4.5) << 10;
+  QTest::newRow("crosses the whole area") << QPointF(-1e30, 2.5) << QPointF(1e30, 2.5) << 40;
+  QTest::newRow("vertical through it") << QPointF(3.5, -1e20) << QPointF(3.5, 1e20) << 30;
+  QTest::newRow("entirely above") << QPointF(-5, -3) << QPointF(50, -1) << 0;
+  QTest::newRow("entirely right") << QPointF(41, 0) << QPointF(45, 29) << 0;
+  QTest::newRow("zero length outside") << QPointF(50, 50) << QPointF(50, 50) << 0;
+  QTest::newRow("infinite end") << QPointF(5.5, 5.5) << QPointF(qInf(), 5.5) << 0;
+  QTest::newRow("not a number") << QPointF(5.5, 5.5) << QPointF(qQNaN(), 5.5) << 0;
+  QTest::newRow("nearly vertical between huge ends")
+      << QPointF(5.5, -3.4e38) << QPointF(6.5, 3.4e38) << 30;
+}
+
+void ImageSurfaceTest::lineIsClippedToTheImage() {
+  QFETCH(QPointF, from);
+  QFETCH(QPointF, to);
+  QFETCH(int, pixels);
+  ImageSurface surface(QSize(40, 30), 1.0, Paper, Ink);
+  surface.PlotPoint(static_cast<float>(from.x()), static_cast<float>(from.y()));
+  surface.Clear();
+  surface.PlotPoint(static_cast<float>(from.x()), static_cast<float>(from.y()));
+  const qsizetype dot = InkedPixels(surface.Image()).size();  // the point itself, if inside
+  surface.LineTo(static_cast<float>(to.x()), static_cast<float>(to.y()));
+  const QList<QPoint> inked = InkedPixels(surface.Image());
+  QVERIFY(!inked.contains(QPoint(-1, -1)));
+  QCOMPARE(inked.size(), std::max<qsizetype>(pixels, dot));
+}
+
+void ImageSurfaceTest::firstSegmentAfterClearHasZeroLength() {
+  ImageSurface surface(QSize(662, 87), 1.0, Paper, Ink);
+  surface.SetWidth(664);
+  surface.LineTo(300, 50);  // some earlier drawing
+  surface.Clear();
+  surface.SetScale(0, 1, 664, -1);
+  surface.LineTo(0, 0);
+  QCOMPARE(InkedPixels(surface.Image()), QList<QPoint>{QPoint(0, 43)});
+}
+
+void ImageSurfaceTest::clearFillsTheImageAndPutsThePenAtTheOrigin() {
+  ImageSurface surface(QSize(30, 20), 1.0, Paper, Ink);
+  surface.LineTo(29.5, 19.5);
+  surface.PlotPoint(10.5, 3.5);
+  QVERIFY(!InkedPixels(surface.Image()).isEmpty());
+  surface.Clear();
+  QVERIFY(InkedPixels(surface.Image()).isEmpty());
+  QCOMPARE(surface.Image().pixel(0, 0), Paper);
+  surface.LineTo(0.5, 3.5);  // from the origin, not from (10.5, 3.5)
+  const QList<QPoint> want{QPoint(0, 0), QPoint(0, 1), QPoint(0, 2), QPoint(0, 3)};
+  QCOMPARE(InkedPixels(surface.Image()), want);
+}
+
+void ImageSurfaceTest::setScaleNeitherRedrawsNorMovesThePen() {
+  ImageSurface surface(QSize(100, 100), 1.0, Paper, Ink);
+  surface.PlotPoint(10.5, 10.5);
+  const QImage before = surface.Image().copy();
+  surface.SetScale(0, 10, 10, 0);  // y up, ten pixels per unit
+  QCOMPARE(surface.Image(), before);
+  // The pen is still the user point (10.5, 10.5), now beyond the top right
+  // corner: the line comes in through the top edge and ends at (2.5, 9.55),
+  // pixel (25, 4).
+  surface.LineTo(2.5, 9.55F);
+  const QList<QPoint> inked = InkedPixels(surface.Image());
+  QVERIFY(inked.contains(QPoint(10, 10)));
+  QVERIFY(inked.contains(QPoint(25, 4)));
+  for (const QPoint p : inked)
+    QVERIFY(p == QPoint(10, 10) || p.y() <= 4);
+}
+
+void ImageSurfaceTest::degenerateScaleDrawsNothing() {
+  ImageSurface surface(QSize(50, 50), 1.0, Paper, Ink);
+  surface.SetScale(3, 3, 3, 3);
+  surface.PlotPoint(3, 3);
+  surface.LineTo(4, 4);
+  surface.LineTo(3, 3);
+  QVERIFY(InkedPixels(surface.Image()).isEmpty());
+}
+
+void ImageSurfaceTest::devicePixelRatioDrawsInDevicePixels() {
+  ImageSurface surface(QSize(10, 8), 2.0, Paper, Ink);
+  QCOMPARE(surface.Image().size(), QSize(20, 16));
+  surface.PlotPoint(3.25, 4.75);  // logical pixels until the first SetScale
+  QCOMPARE(InkedPixels(surface.Image()), QList<QPoint>{QPoint(6, 9)});
+  surface.Clear();
+  surface.SetScale(0, 1, 10, -1);
+  surface.LineTo(9.9F, 0);  // the centre line, every device column
+  QCOMPARE(InkedPixels(surface.Image()).size(), 20);
+}
+
+void ImageSurfaceTest::resizingKeepsTheDrawing() {
+  ImageSurface surface(QSize(20, 10), 1.0, Paper, Ink);
+  surface.PlotPoint(5.5, 5.5);
+  surface.SetDrawableSize(QSize(40, 20), 1.0);
+  QCOMPARE(surface.Image().size(), QSize(40, 20));
+  QCOMPARE(InkedPixels(surface.Image()), QList<QPoint>{QPoint(5, 5)});
+  surface.PlotPoint(30.5, 15.5);  // the new pixel grid, as no SetScale was made
+  QCOMPARE(InkedPixels(surface.Image()), (QList<QPoint>{QPoint(5, 5), QPoint(30, 15)}));
+  surface.SetScale(0, 0, 1, 1);
+  surface.SetDrawableSize(QSize(10, 10), 1.0);  // a set scale stays
+  surface.Clear();
+  surface.PlotPoint(0.55F, 0.55F);
+  QCOMPARE(InkedPixels(surface.Image()), QList<QPoint>{QPoint(5, 5)});
+}
+
+void ImageSurfaceTest::foregroundIsWrittenOpaque() {
+  ImageSurface surface(QSize(4, 4), 1.0, Paper, 0x00000000U);
+  surface.PlotPoint(1, 1);
+  surface.LineTo(3, 1);
+  // pixel() adds the alpha of an RGB32 image itself; a conversion to a format
+  // with alpha would not, so look at the stored words.
+  const auto* row = reinterpret_cast<const QRgb*>(surface.Image().constScanLine(1));
+  QCOMPARE(row[1], Ink);
+  QCOMPARE(row[2], Ink);
+  QCOMPARE(row[3], Ink);
+  QCOMPARE(surface.Image().convertToFormat(QImage::Format_ARGB32).pixel(2, 1), Ink);
+}
+
+void ImageSurfaceTest::modulatedDrawingStaysInsideItsEnvelope() {
+  // The default modulated drawing rendered as the main window renders it.
+  zoridozo::RecordingWindow window;
+  window.DrawModulatedSignal();
+  ImageSurface surface(QSize(662, 175), 1.0, 0xFFC0FFC0U, Ink);
+  for (const auto& op : window.ModulatedArea().Operations()) {
+    using Kind = zoridozo::RecordingSurface::Kind;
+    if (op.kind == Kind::Clear) surface.Clear();
+    if (op.kind == Kind::Scale) surface.SetScale(op.a, op.b, op.c, op.d);
+    if (op.kind == Kind::Line) surface.LineTo(op.a, op.b);
+  }
+  // y = +-2.25 are rows 21 and 153; x = 662.9 is column 660.
+  int top = 175;
+  int bottom = -1;
+  QList<bool> used(662, false);
+  for (int row = 0; row < 175; ++row) {
+    for (int column = 0; column < 662; ++column) {
+      const QRgb pixel = surface.Image().pixel(column, row);
+      if (pixel == Ink) {
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+        used[column] = true;
+      } else {
+        QCOMPARE(pixel, 0xFFC0FFC0U);
+      }
+    }
+  }
+  QVERIFY(top >= 21);
+  QVERIFY(bottom <= 153);
+  QVERIFY(top <= 24 && bottom >= 150);
+  for (int column = 0; column <= 660; ++column)
+    QVERIFY2(used[column], "a column without ink");
+  QVERIFY(!used[661]);
+}
+
+void ImageSurfaceTest::hugeValuesDrawFullHeightCrossings() {
+  // A percentage of 1e-30 makes y about 1e32 times the carrier's sine: the
+  // curve is off the area except where the carrier changes sign, every 45
+  // passes, and there a line crosses the whole height.
+  zoridozo::RecordingWindow window(664, "50", "400", "1e-30");
+  window.DrawModulatedSignal();
+  ImageSurface surface(QSize(662, 175), 1.0, Paper, Ink);
+  for (const auto& op : window.ModulatedArea().Operations()) {
+    using Kind = zoridozo::RecordingSurface::Kind;
+    if (op.kind == Kind::Clear) surface.Clear();
+    if (op.kind == Kind::Scale) surface.SetScale(op.a, op.b, op.c, op.d);
+    if (op.kind == Kind::Line) surface.LineTo(op.a, op.b);
+  }
+  for (int row = 0; row < 175; ++row) {
+    int inked = 0;
+    for (int column = 0; column < 662; ++column)
+      inked += surface.Image().pixel(column, row) == Ink;
+    QVERIFY2(inked >= 140, qPrintable(QStringLiteral("row %1 has %2 pixels").arg(row).arg(inked)));
+  }
+}
+
+QTEST_APPLESS_MAIN(ImageSurfaceTest)
+#include "ImageSurfaceTest.moc"

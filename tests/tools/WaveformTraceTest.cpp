@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "signal/Numeric.h"
+#include "signal/RecordingWindow.h"
+#include "ui/ImageSurface.h"
+
+extern char** environ;
+
+namespace zoridozo {
+namespace {
+
+// A file in the test's temporary directory, removed again at the end.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& contents = "") {
+    std::string pattern = testing::TempDir() + "waveform-trace-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd >= 0) {
+      const ssize_t written = write(fd, contents.data(), contents.size());
+      EXPECT_EQ(written, static_cast<ssize_t>(contents.size()));
+      close(fd);
+    }
+    path_ = pattern;
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() { std::remove(path_.c_str()); }
+
+  [[nodiscard]] const std::string& Path() const { return path_; }
+  [[nodiscard]] std::string Contents() const {
+    std::ifstream in(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::string path_;
+};
+
+struct TraceRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the tool with these arguments and this standard input.
+TraceRun Trace(const std::vector<std::string>& args, const std::string& input = "") {
+  TempFile in(input);
+  TempFile out;
+  TempFile err;
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, in.Path().c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, out.Path().c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addopen(&files, 2, err.Path().c_str(), O_WRONLY | O_TRUNC, 0);
+  std::vector<std::string> words{WAVEFORM_TRACE};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  TraceRun run;
+  if (posix_spawn(&pid, WAVEFORM_TRACE, &files, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&files);
+  run.out = out.Contents();
+  run.err = err.Contents();
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+// Reads one printed number back, insisting that it is the shortest text of
+// that single.
+testing::AssertionResult ReadSingle(const std::string& word, float& value) {
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc{} || end != word.data() + word.size()) {
+    return testing::AssertionFailure() << "\"" << word << "\" is not a number";
+  }
+  char shortest[32];
+  const auto printed = std::to_chars(shortest, shortest + sizeof shortest, value);
+  if (std::string(shortest, printed.ptr) != word) {
+    return testing::AssertionFailure() << "\"" << word << "\" is not the shortest text of "
+                                       << std::string(shortest, printed.ptr);
+  }
+  return testing::AssertionSuccess();
+}
+
+// The operations a printed trace stands for, or a failure naming the bad line.
+testing::AssertionResult Parse(const std::string& text,
+                               std::vector<RecordingSurface::Operation>& ops, int& warnings) {
+  using Kind = RecordingSurface::Kind;
+  warnings = 0;
+  for (const std::string& line : Lines(text)) {
+    std::istringstream words(line);
+    std::string name;
+    words >> name;
+    RecordingSurface::Operation op{Kind::Clear};
+    std::size_t count = 0;
+    if (name == "warning") {
+      ++warnings;
+      continue;
+    }
+    if (name == "clear") {
+      count = 0;
+    } else if (name == "scale") {
+      op.kind = Kind::Scale;
+      count = 4;
+    } else if (name == "point" || name == "line") {
+      op.kind = name == "point" ? Kind::Point : Kind::Line;
+      count = 2;
+    } else {
+      return testing::AssertionFailure() << "unknown line \"" << line << "\"";
+    }
+    float* fields[] = {&op.a, &op.b, &op.c, &op.d};
+    for (std::size_t n = 0; n < count; ++n) {
+      std::string word;
+      if (!(words >> word)) return testing::AssertionFailure() << "short line \"" << line << "\"";
+      if (auto read = ReadSingle(word, *fields[n]); !read) return read;
+    }
+    std::string extra;
+    if (words >> extra) return testing::AssertionFailure() << "long line \"" << line << "\"";
+    ops.push_back(op);
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST(WaveformTrace, DefaultDrawingsPrint6630OperationsAfterClearAndScale) {
+  for (const auto& [mode, scale, plot] : {std::tuple{"audio", "scale 0 1 664 -1", "point "},
+                                          std::tuple{"radio", "scale 0 1 664 -1", "line "},
+                                          std::tuple{"am", "scale 0 3 664 -3", "line "}}) {
+    const TraceRun run = Trace({mode});
+    ASSERT_EQ(run.status, 0) << mode << ": " << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 6632U) << mode;
+    EXPECT_EQ(lines[0], "clear");
+    EXPECT_EQ(lines[1], scale);
+    for (std::size_t n = 2; n < lines.size(); ++n) {
+      ASSERT_EQ(lines[n].rfind(plot, 0), 0U) << mode << " line " << n << ": " << lines[n];
+    }
+  }
+  const std::vector<std::string> am = Lines(Trace({"am"}).out);
+  EXPECT_EQ(am[2], "line 0 0");
+  EXPECT_EQ(am[3], "line 0.1 0.08719559");
+  EXPECT_EQ(am.back(), "line 662.9 " + am.back().substr(11));
+}
+
+struct TraceCase {
+  const char* name;
+  const char* mode;
+  float width;
+  std::string af, rf, perct;
+};
+
+void PrintTo(const TraceCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WaveformTraceMatches : public testing::TestWithParam<TraceCase> {};
+
+TEST_P(WaveformTraceMatches, TheDrawing) {
+  const TraceCase& c = GetParam();
+  char width[32];
+  *std::to_chars(width, width + sizeof width - 1, c.width).ptr = '\0';
+  const TraceRun run =
+      Trace({c.mode, "--width", width, "--af", c.af, "--rf", c.rf, "--perc", c.perct});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<RecordingSurface::Operation> printed;
+  int warnings = 0;
+  ASSERT_TRUE(Parse(run.out, printed, warnings));
+
+  RecordingWindow window(c.width, c.af, c.rf, c.perct);
+  const std::string mode = c.mode;
+  if (mode == "audio") window.DrawAudioFrequency();
+  if (mode == "radio") window.DrawRadioFrequency();
+  if (mode == "am") window.DrawModulatedSignal();
+  const RecordingSurface& area = mode == "audio"   ? window.AudioArea()
+                                 : mode == "radio" ? window.RadioArea()
+                                                   : window.ModulatedArea();
+  EXPECT_EQ(warnings, window.Warnings());
+  ASSERT_EQ(printed.size(), area.Operations().size());
+  for (std::size_t n = 0; n < printed.size(); ++n) {
+    ASSERT_EQ(printed[n], area.Operations()[n]) << "operation " << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WaveformTraceMatches,
+    testing::Values(TraceCase{"NegativeAudioAtWidth100", "audio", 100, "-50", "400", "80"},
+                    TraceCase{"AudioPhaseOverflowStops", "audio", 664, "32400000", "400", "80"},
+                    TraceCase{"FrozenCarrier", "radio", 664, "50", "1e8", "80"},
+                    TraceCase{"CarrierAtAFractionalWidth", "radio", 37.5F, "50", "&H1F", "80"},
+                    TraceCase{"ProductOfTheSines", "am", 300, "50", "400", "0"},
+                    TraceCase{"OverflowingSamplesSkipped", "am", 664, "50", "400", "1e-300"},
+                    TraceCase{"Warning", "am", 664, "400", "400", "80"},
+                    TraceCase{"NoPassAtWidthHalf", "am", 0.5F, "50", "400", "80"},
+                    TraceCase{"BlanksAndHex", "am", 2, " 5 0", "&H190", "8 0 %"}),
+    [](const testing::TestParamInfo<TraceCase>& info) { return std::string(info.param.name); });
+
+TEST(WaveformTrace, WarningIsTheOnlyLineWhenTheFrequenciesAreWrong) {
+  const TraceRun run = Trace({"am", "--af", "", "--rf", ""});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "warning\n");
+}
+
+TEST(WaveformTrace, NumberPrintsWhatEachLineReadsAs) {
+  const std::string input =
+      "50\n 4 0 0\n80%\n1e999\n&HFFFF\n12,5\n1e-320\n0.1\n\nabc\n1D3\n&H100000000\n" +
+      std::string("0.") + std::string(std::size_t{1} << 20, '3') + "\n-0.5";
+  const TraceRun run = Trace({"number"}, input);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "50\n400\n80\noverflow\n-1\n12\n1e-320\n0.1\n0\n0\n1000\noverflow\n"
+            "0.3333333333333333\n-0.5\n");
+}
+
+TEST(WaveformTrace, PngIsThePictureAreaOfTheDrawing) {
+  struct Picture {
+    const char* mode;
+    QSize size;
+    QRgb background;
+  };
+  for (const Picture p : {Picture{"audio", QSize(662, 87), 0xFFFFE0C0U},
+                          Picture{"radio", QSize(662, 87), 0xFFFFE0C0U},
+                          Picture{"am", QSize(662, 175), 0xFFC0FFC0U}}) {
+    TempFile png;
+    const TraceRun run = Trace({p.mode, "--png", png.Path()});
+    ASSERT_EQ(run.status, 0) << p.mode << ": " << run.err;
+    QImage picture;
+    ASSERT_TRUE(picture.load(QString::fromStdString(png.Path()), "PNG")) << p.mode;
+    ASSERT_EQ(picture.size(), p.size) << p.mode;
+
+    // The same drawing rendered here, straight into the surface.
+    class Direct final : public WaveformWindow {
+     public:
+      explicit Direct(ImageSurface& surface) : surface_(surface) { Pi = PiSingle; }
+
+     protected:
+      [[nodiscard]] std::string AFText() const override { return "50"; }
+      [[nodiscard]] std::string RFText() const override { return "400"; }
+      [[nodiscard]] std::string PercTText() const override { return "80"; }
+      PlotSurface& AFPic() override { return surface_; }
+      PlotSurface& RFPic() override { return surface_; }
+      PlotSurface& AMPic() override { return surface_; }
+      void ShowFrequencyWarning() override {}
+
+     private:
+      ImageSurface& surface_;
+    };
+    ImageSurface surface(p.size, 1.0, p.background, 0xFF000000U);
+    surface.SetWidth(664);
+    Direct window(surface);
+    const std::string mode = p.mode;
+    if (mode == "audio") window.DrawAudioFrequency();
+    if (mode == "radio") window.DrawRadioFrequency();
+    if (mode == "am") window.DrawModulatedSignal();
+    const QImage want = surface.Image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), want) << p.mode;
+    EXPECT_EQ(picture.pixel(661, 0), p.background) << p.mode;
+  }
+}
+
+TEST(WaveformTrace, ValuesMayBeginWithAMinus) {
+  const TraceRun run = Trace({"audio", "--width", "2", "--af", "-50"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Lines(run.out).size(), 13U);
+  EXPECT_EQ(Lines(run.out)[4], "point 0.2 -0.017452406");
+}
+
+TEST(WaveformTrace, NegativeWidthWithinTheBoundMakesNoPass) {
+  const TraceRun run = Trace({"radio", "--width", "-16777216"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "clear\nscale 0 1 -16777216 -1\n");
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WaveformTraceRefuses : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(WaveformTraceRefuses, WithAUsageLine) {
+  const TraceRun run = Trace(GetParam().args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("usage: waveform-trace"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, WaveformTraceRefuses,
+    testing::Values(UsageCase{"NoArguments", {}}, UsageCase{"UnknownDrawing", {"bogus"}},
+                    UsageCase{"OptionBeforeTheDrawing", {"--width", "664"}},
+                    UsageCase{"UnknownOption", {"audio", "--colour", "red"}},
+                    UsageCase{"OptionWithoutValue", {"audio", "--af"}},
+                    UsageCase{"OptionWithEqualsSign", {"audio", "--af=50"}},
+                    UsageCase{"WidthNotANumber", {"audio", "--width", "abc"}},
+                    UsageCase{"WidthWithUnit", {"audio", "--width", "664px"}},
+                    UsageCase{"WidthInfinite", {"audio", "--width", "inf"}},
+                    UsageCase{"WidthNaN", {"audio", "--width", "nan"}},
+                    UsageCase{"WidthJustBeyondTheBound", {"audio", "--width", "16777216.5"}},
+                    UsageCase{"WidthFarBeyondTheBound", {"audio", "--width", "1e30"}},
+                    UsageCase{"PictureWithoutPixels", {"am", "--width", "2", "--png", "x.png"}},
+                    UsageCase{"PictureTooWide", {"am", "--width", "70000", "--png", "x.png"}},
+                    UsageCase{"NumberWithArguments", {"number", "50"}}),
+    [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zoridozo
