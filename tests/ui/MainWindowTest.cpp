@@ -669,12 +669,14 @@ void MainWindowTest::informationWindowsLeaveTheWindowAlone() {
   const QImage drawn = Find<PicArea>(window, "AMPic")->Image().Image();
 
   QWidget* shown = nullptr;
+  bool shownIsWindow = false;  // read before the hide: the window may be discarded after it
   auto* timer = new QTimer(this);
   timer->setInterval(10);
-  connect(timer, &QTimer::timeout, timer, [&shown, timer, &window] {
+  connect(timer, &QTimer::timeout, timer, [&shown, &shownIsWindow, timer, &window] {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != nullptr && modal != &window) {
       shown = modal;
+      shownIsWindow = modal->isWindow();
       modal->hide();
       timer->deleteLater();
     }
@@ -684,7 +686,7 @@ void MainWindowTest::informationWindowsLeaveTheWindowAlone() {
   if (shown == nullptr) {
     QFAIL("no modal window was shown");
   }
-  QVERIFY(shown->isWindow());
+  QVERIFY(shownIsWindow);
   QCOMPARE(Find<PicArea>(window, "AMPic")->Image().Image(), drawn);
   QCOMPARE(Find<QLineEdit>(window, "AF")->text(), QString("60"));
   QCOMPARE(Find<QLineEdit>(window, "RF")->text(), QString("400"));
