@@ -18,8 +18,11 @@ inline constexpr std::string_view FrequencyWarningTitle = "Error!";
 // the window and keep their values from one drawing to the next.
 //
 // The drawings take no arguments and return nothing. Each runs its whole loop
-// (6630 passes at width 664) on the calling thread; the texts must not change
-// while it runs. They never throw (the window's own overrides must not either).
+// (6630 passes at width 664, about ten per unit of Width) on the calling
+// thread; the texts must not change while it runs. The loop ends for any
+// Width a window can have; near 10^15 and beyond, or at an infinite Width, the
+// counter's 0.1 steps vanish in its rounding and it would not. They never
+// throw (the window's own overrides must not either).
 class WaveformWindow {
  public:
   virtual ~WaveformWindow() = default;
