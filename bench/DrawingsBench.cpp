@@ -65,7 +65,7 @@ std::string MiBText() {
 void BareLoop(benchmark::State& state) {
   const double k = zoridozo::DegreeToRadian(zoridozo::PiSingle);
   const double r = 100.0 / 80;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     const float e = 664.0F - 1.0F;
     for (double i = 0; i <= e; i += 0.1) {
       const double dc = static_cast<int>(std::nearbyint(400 * i / 10)) % 360;
@@ -83,7 +83,7 @@ template <void (zoridozo::WaveformWindow::*Drawing)()>
 void OnDiscardingSurface(benchmark::State& state) {
   DiscardingSurface surface;
   BenchWindow window(surface, "50");
-  for (auto _ : state)
+  while (state.KeepRunning())
     (window.*Drawing)();
 }
 BENCHMARK(OnDiscardingSurface<&zoridozo::WaveformWindow::DrawAudioFrequency>)
@@ -100,14 +100,14 @@ void ModulatedIntoImage(benchmark::State& state) {
   zoridozo::ImageSurface surface(QSize(662, 175), 1.0, qRgb(0xC0, 0xFF, 0xC0), qRgb(0, 0, 0));
   surface.SetWidth(664);
   BenchWindow window(surface, "50");
-  for (auto _ : state)
+  while (state.KeepRunning())
     window.DrawModulatedSignal();
 }
 BENCHMARK(ModulatedIntoImage)->Name("Modulated/Image662x175")->Unit(benchmark::kMicrosecond);
 
 void ConvertMiBText(benchmark::State& state) {
   const std::string text = MiBText();
-  for (auto _ : state)
+  while (state.KeepRunning())
     benchmark::DoNotOptimize(zoridozo::TextToNumber(text));
 }
 BENCHMARK(ConvertMiBText)->Unit(benchmark::kMicrosecond);
@@ -116,10 +116,9 @@ BENCHMARK(ConvertMiBText)->Unit(benchmark::kMicrosecond);
 // copy of the text, then it is converted.
 void ReadAndConvertMiBText(benchmark::State& state) {
   const std::string text = MiBText();
-  for (auto _ : state) {
-    const std::string copy = text;
-    benchmark::DoNotOptimize(zoridozo::TextToNumber(copy));
-  }
+  const auto af_text = [&text]() -> std::string { return text; };
+  while (state.KeepRunning())
+    benchmark::DoNotOptimize(zoridozo::TextToNumber(af_text()));
 }
 BENCHMARK(ReadAndConvertMiBText)->Unit(benchmark::kMicrosecond);
 
@@ -127,7 +126,7 @@ template <void (zoridozo::WaveformWindow::*Drawing)()>
 void WithMiBText(benchmark::State& state) {
   DiscardingSurface surface;
   BenchWindow window(surface, MiBText());
-  for (auto _ : state)
+  while (state.KeepRunning())
     (window.*Drawing)();
 }
 BENCHMARK(WithMiBText<&zoridozo::WaveformWindow::DrawAudioFrequency>)

@@ -126,14 +126,15 @@ void ImageSurface::DrawLine(PixelPoint from, PixelPoint to) noexcept {
     // Liang-Barsky: cut the segment to the image rectangle, so that even ends
     // far outside it cost no more than a line across it. Edges: left, right,
     // top, bottom.
-    const double edges[4][2] = {
-        {-dx, from.column}, {dx, columns_ - from.column}, {-dy, from.row}, {dy, rows_ - from.row}};
+    const double ps[4] = {-dx, dx, -dy, dy};
+    const double qs[4] = {from.column, columns_ - from.column, from.row, rows_ - from.row};
     double t0 = 0;
     double t1 = 1;
     int enters = -1;
     int leaves = -1;
     for (int edge = 0; edge < 4; ++edge) {
-      const auto [p, q] = edges[edge];
+      const double p = ps[edge];
+      const double q = qs[edge];
       if (p == 0) {
         if (q < 0) return;
         continue;
