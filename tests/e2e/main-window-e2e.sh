@@ -12,7 +12,8 @@
 #   exit-button          the Exit button ends the program after one request
 #
 # The opener the program starts (xdg-open) is replaced by a recorder first on
-# PATH. Exits 0 on success, 1 on a failure (with diagnostics on stdout and the
+# PATH. With ZORIDOZO_E2E_SCREENSHOT=FILE, drawings-then-close also saves the
+# window with its openbox frame, after the three drawings, as FILE (PNG). Exits 0 on success, 1 on a failure (with diagnostics on stdout and the
 # screenshot, crops and logs kept in ARTEFACT_DIR), 77 when Xvfb is missing.
 set -uo pipefail
 
@@ -143,9 +144,10 @@ started_ms=$(now_ms)
 
 # The recorder that stands in for xdg-open: one line per call, the number of
 # arguments and then the arguments.
+printf -v requests_file '%q' "$tmp/requests"
 cat >"$tmp/bin/xdg-open" <<EOF
 #!/bin/sh
-printf '%s %s\n' "\$#" "\$*" >>'$tmp/requests'
+printf '%s %s\n' "\$#" "\$*" >>$requests_file
 EOF
 chmod +x "$tmp/bin/xdg-open"
 
@@ -158,7 +160,10 @@ display_ready() {
   kill -0 "$xvfb_pid" 2>/dev/null || return 2
   grep -q '^[0-9][0-9]*$' "$tmp/display" 2>/dev/null
 }
-poll display_ready || fail "Xvfb did not start"
+if ! poll display_ready; then
+  kill -0 "$xvfb_pid" 2>/dev/null || { wait "$xvfb_pid"; fail "Xvfb ended with status $? before it was ready"; }
+  fail "Xvfb did not report a display"
+fi
 export DISPLAY=":$(cat "$tmp/display")"
 say "Xvfb on $DISPLAY"
 
@@ -175,6 +180,10 @@ done
 wm_pid=$!
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 poll wm_ready || fail "openbox did not take over the display"
+# The first key from xdotool's virtual keyboard switches the server's keymap;
+# openbox then drops and remakes its key grabs, and a key pressed meanwhile
+# would be lost. A lone Shift now settles that long before Alt+F4 is pressed.
+xdotool key shift || fail "xdotool could not press a key"
 say "openbox manages the display"
 
 shoot() {
@@ -283,6 +292,25 @@ start_program() {
   [[ $actions == *_NET_WM_ACTION_CLOSE* ]] || fail "the window cannot be closed: $actions"
 }
 
+# save_framed FILE: the window with its frame and title, once it has settled
+# with the pointer away from it (no button drawn hovered).
+save_framed() {
+  xdotool mousemove 0 0 || fail "xdotool could not move the pointer"
+  framed() { import -frame -window "$wid" "png:$tmp/framed-$1.png" 2>>"$tmp/import.log"; }
+  settled() {
+    framed new || return 1
+    local same
+    same=$(compare -metric AE "$tmp/framed-new.png" "$tmp/framed-old.png" null: 2>&1)
+    mv "$tmp/framed-new.png" "$tmp/framed-old.png"
+    [ "$same" = 0 ]
+  }
+  framed old || fail "could not photograph the framed window"
+  sleep 0.1
+  poll settled || fail "the framed window never settled"
+  cp "$tmp/framed-old.png" "$1" || fail "could not write $1"
+  say "saved the framed window as $1"
+}
+
 # expect_end: the program ends by itself with status 0 and has asked for the
 # product web page exactly once.
 expect_end() {
@@ -318,6 +346,7 @@ case $scenario in
     expect_screen "the audio wave and the carrier" AFPic=drawn RFPic=drawn AMPic=blank
     click AMBtn
     expect_screen "all three drawings" AFPic=drawn RFPic=drawn AMPic=drawn
+    [ -z "${ZORIDOZO_E2E_SCREENSHOT:-}" ] || save_framed "$ZORIDOZO_E2E_SCREENSHOT"
     # openbox's own Close binding, sent as a real key press to the focused
     # window's manager.
     timeout 5 xdotool windowactivate --sync "$wid" || fail "openbox did not activate the window"

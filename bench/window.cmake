@@ -1,0 +1,36 @@
+# The window's speed and memory: click_bench times a draw button's click up to
+# its repainted picture area (Google Benchmark); startup-bench compares the
+# program's start-up to its first painted frame and its peak memory with a
+# bare Qt window's under Xvfb, and prints every figure side by side:
+#
+#   cmake --build <build dir> --target window-bench
+if(NOT TARGET zoridozo)
+  return()
+endif()
+
+add_executable(click_bench ${CMAKE_CURRENT_LIST_DIR}/ClickBench.cpp)
+target_link_libraries(click_bench PRIVATE zoridozo_ui benchmark::benchmark zoridozo_warnings)
+if(EXISTS ${PROJECT_SOURCE_DIR}/assets/assets.qrc)
+  # The window loads its icon at construction, as in the program.
+  target_sources(click_bench PRIVATE ${PROJECT_SOURCE_DIR}/assets/assets.qrc)
+  set_target_properties(click_bench PROPERTIES AUTORCC ON)
+endif()
+
+add_executable(bare_window ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
+target_link_libraries(bare_window PRIVATE Qt6::Widgets zoridozo_warnings)
+
+find_package(X11 QUIET)
+if(NOT X11_FOUND)
+  message(STATUS "Xlib not found: no start-up benchmark")
+  return()
+endif()
+add_executable(first_frame_probe ${CMAKE_CURRENT_LIST_DIR}/first_frame_probe.cpp)
+target_link_libraries(first_frame_probe PRIVATE X11::X11 zoridozo_warnings)
+
+add_custom_target(window-bench
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/startup-bench
+          --program $<TARGET_FILE:zoridozo> --bare $<TARGET_FILE:bare_window>
+          --probe $<TARGET_FILE:first_frame_probe> --click $<TARGET_FILE:click_bench>
+  DEPENDS zoridozo bare_window first_frame_probe click_bench
+  USES_TERMINAL
+  VERBATIM)
