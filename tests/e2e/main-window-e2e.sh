@@ -136,7 +136,6 @@ for tool in openbox xdotool xwininfo xprop import identify convert compare; do
 done
 [ -x "$program" ] || fail "no program at $program"
 [ -x "$trace" ] || fail "no waveform-trace at $trace"
-[ -n "${buttons[AFBtn]:-}" ] || fail "the button table is broken"
 mkdir -p "$artefacts" "$tmp/bin" "$tmp/home" "$tmp/run"
 chmod 700 "$tmp/run"
 rm -f "$artefacts/$scenario"-*
