@@ -77,10 +77,9 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("frmVudavaduZiviVI"));
   setWindowTitle(QStringLiteral("Zoridozo Dovu Devivived Erevavuzid"));
-  QIcon icon;
-  icon.addFile(QStringLiteral(":/app-icon.png"));
-  icon.addFile(QStringLiteral(":/app-icon-256.png"));
-  setWindowIcon(icon);
+  // The 32 x 32 icon alone: decoding the large rendering as well would add
+  // a few milliseconds to every start.
+  setWindowIcon(QIcon(QStringLiteral(":/app-icon.png")));
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
 
