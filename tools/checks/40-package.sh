@@ -88,8 +88,9 @@ for expected in 'FILEVERSION 1, 0, 0, 0' 'PRODUCTVERSION 1, 0, 0, 0' \
     fail "the compiled Windows resources lack: $expected (see $scratch/zoridozo-back.rc)"
 done
 
-# The program runs until it is closed: it must come up and stay up. Killing
-# it with a signal raises no close request, so no web page is asked for.
+# The program runs until it is closed: it must come up and stay up. It is
+# ended with SIGKILL, since SIGTERM and SIGHUP count as the end of a session
+# and would close it the ordinary way, asking for the product web page.
 program=$usr/bin/zoridozo
 if ldd "$program" | grep -q 'not found'; then
   ldd "$program" >&2
@@ -104,6 +105,6 @@ if ! kill -0 "$pid" 2>/dev/null; then
   cat "$scratch/program.log" >&2
   fail "the unpacked program ended within 2 seconds (exit status $status)"
 fi
-kill -TERM "$pid"
+kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 echo "the unpacked program started and kept running"
