@@ -10,7 +10,6 @@ endif()
 
 include(GNUInstallDirs)
 
-set(ZORIDOZO_APP_ID com.example.zoridozo)
 # The product's home page is the address the program opens (ui/launcher.cmake).
 if(DEFINED ZORIDOZO_PRODUCT_WEB_ADDRESS)
   set(ZORIDOZO_HOMEPAGE ${ZORIDOZO_PRODUCT_WEB_ADDRESS})
