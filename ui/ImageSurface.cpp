@@ -19,24 +19,59 @@ QImage NewImage(QSize drawable, qreal ratio, QRgb background) {
   return image;
 }
 
+// a * b - c * d with one rounding's worth of error relative to the result, even
+// when the two products nearly cancel.
+double DifferenceOfProducts(double a, double b, double c, double d) noexcept {
+  const double cd = c * d;
+  const double error = std::fma(-c, d, cd);
+  return std::fma(a, b, -cd) + error;
+}
+
+// x put into [0, high]; NaN becomes 0.
+double OntoBorder(double x, double high) noexcept {
+  return x > 0 ? std::min(x, high) : 0;
+}
+
 }  // namespace
 
-// The point where the segment from `from` along (dx, dy) crosses `edge` (0
-// left, 1 right, 2 top, 3 bottom) at parameter t. The coordinate across the
-// edge is the edge itself: from + t * d would lose it to cancellation when
-// the end lies far outside, as the ends of a curve with huge values do.
-ImageSurface::PixelPoint ImageSurface::OnEdge(PixelPoint from, double dx, double dy, double t,
+// Where the line through `from` and `to` crosses `edge` (0 left, 1 right, 2
+// top, 3 bottom), kept on the image's border. The crossing is taken from the
+// two ends themselves, not as from + t * (to - from): with ends far outside,
+// as the ends of a curve with huge values are, that sum cancels and can miss
+// the image by more pixels than an int holds. If the edge the clipping chose
+// is crossed beyond its corner (its t tied with a neighbour's within rounding),
+// the segment really passes through that neighbour, so that one is used.
+ImageSurface::PixelPoint ImageSurface::OnEdge(PixelPoint from, PixelPoint to,
                                               int edge) const noexcept {
-  switch (edge) {
-    case 0:
-      return {0, from.row + t * dy};
-    case 1:
-      return {columns_, from.row + t * dy};
-    case 2:
-      return {from.column + t * dx, 0};
-    default:
-      return {from.column + t * dx, rows_};
+  const auto row_at = [&](double column) {
+    // The row of the line at `column`, by the two-point form.
+    return (DifferenceOfProducts(from.row, to.column, to.row, from.column) -
+            column * (from.row - to.row)) /
+           (to.column - from.column);
+  };
+  const auto column_at = [&](double row) {
+    return (DifferenceOfProducts(from.column, to.row, to.column, from.row) -
+            row * (from.column - to.column)) /
+           (to.row - from.row);
+  };
+  PixelPoint p{};
+  if (edge < 2) {
+    p.column = edge == 0 ? 0 : columns_;
+    p.row = row_at(p.column);
+    if ((p.row < 0 || p.row > rows_) && to.row != from.row) {
+      p.row = p.row < 0 ? 0 : rows_;
+      p.column = column_at(p.row);
+    }
+  } else {
+    p.row = edge == 2 ? 0 : rows_;
+    p.column = column_at(p.row);
+    if ((p.column < 0 || p.column > columns_) && to.column != from.column) {
+      p.column = p.column < 0 ? 0 : columns_;
+      p.row = row_at(p.column);
+    }
   }
+  // Within rounding of the border; never further, so the pixel is an int.
+  return {OntoBorder(p.column, columns_), OntoBorder(p.row, rows_)};
 }
 
 ImageSurface::ImageSurface(QSize drawable, qreal device_pixel_ratio, QRgb background,
@@ -154,8 +189,8 @@ void ImageSurface::DrawLine(PixelPoint from, PixelPoint to) noexcept {
         }
       }
     }
-    if (enters >= 0) a = OnEdge(from, dx, dy, t0, enters);
-    if (leaves >= 0) b = OnEdge(from, dx, dy, t1, leaves);
+    if (enters >= 0) a = OnEdge(from, to, enters);
+    if (leaves >= 0) b = OnEdge(from, to, leaves);
   }
 
   // Bresenham between the pixels that contain the two ends, both included.

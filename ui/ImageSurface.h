@@ -17,8 +17,7 @@ namespace zoridozo {
 // computed in double. Until the first SetScale the user coordinates are the
 // logical pixels of the drawable area. Points and lines are one image pixel
 // wide; a line includes both its end pixels and is clipped to the image, where
-// it crosses an edge exactly even when an end lies far outside (only an end
-// with both coordinates beyond about 2^52 pixels gives an approximate crossing).
+// it crosses an edge to within rounding however far outside its ends lie.
 // Never throws; coordinates of any size, infinities and NaN included, are safe.
 class ImageSurface final : public PlotSurface {
  public:
@@ -52,8 +51,7 @@ class ImageSurface final : public PlotSurface {
   [[nodiscard]] PixelPoint Map(float x, float y) const noexcept;
   void MovePen(float x, float y, PixelPoint pixel) noexcept;
   void Adopt(QImage image);
-  [[nodiscard]] PixelPoint OnEdge(PixelPoint from, double dx, double dy, double t,
-                                  int edge) const noexcept;
+  [[nodiscard]] PixelPoint OnEdge(PixelPoint from, PixelPoint to, int edge) const noexcept;
   void DrawLine(PixelPoint from, PixelPoint to) noexcept;
 
   QImage image_;

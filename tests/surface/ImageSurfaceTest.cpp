@@ -59,6 +59,8 @@ class ImageSurfaceTest : public QObject {
   void lineIsAnUnbrokenRunBetweenItsEndPixels();
   void lineIsClippedToTheImage_data();
   void lineIsClippedToTheImage();
+  void lineBetweenHugeEndsMatchesTheSameLineBetweenNearEnds_data();
+  void lineBetweenHugeEndsMatchesTheSameLineBetweenNearEnds();
   void firstSegmentAfterClearHasZeroLength();
   void clearFillsTheImageAndPutsThePenAtTheOrigin();
   void setScaleNeitherRedrawsNorMovesThePen();
@@ -192,6 +194,34 @@ void ImageSurfaceTest::lineIsClippedToTheImage() {
   const QList<QPoint> inked = InkedPixels(surface.Image());
   QVERIFY(!inked.contains(QPoint(-1, -1)));
   QCOMPARE(inked.size(), std::max<qsizetype>(pixels, dot));
+}
+
+void ImageSurfaceTest::lineBetweenHugeEndsMatchesTheSameLineBetweenNearEnds_data() {
+  // Lines through the origin, the image's top-left corner: scaling both ends
+  // by a power of two keeps the line exactly, and near ends need no care.
+  QTest::addColumn<QPointF>("from");
+  QTest::addColumn<QPointF>("to");
+  const double a = 12345678;
+  const double b = 7654321;
+  const double c = 11111111;
+  const double d = 15000001;
+  QTest::newRow("leaves through the right edge") << QPointF(-a, -b) << QPointF(2 * a, 2 * b);
+  QTest::newRow("leaves through the bottom edge") << QPointF(-c, -d) << QPointF(2 * c, 2 * d);
+  QTest::newRow("drawn towards the corner") << QPointF(2 * a, 2 * b) << QPointF(-a, -b);
+}
+
+void ImageSurfaceTest::lineBetweenHugeEndsMatchesTheSameLineBetweenNearEnds() {
+  QFETCH(QPointF, from);
+  QFETCH(QPointF, to);
+  const auto draw = [&](double scale) {
+    ImageSurface surface(QSize(40, 30), 1.0, Paper, Ink);
+    surface.PlotPoint(static_cast<float>(from.x() * scale), static_cast<float>(from.y() * scale));
+    surface.LineTo(static_cast<float>(to.x() * scale), static_cast<float>(to.y() * scale));
+    return InkedPixels(surface.Image());
+  };
+  const QList<QPoint> near = draw(1);
+  QVERIFY(near.size() >= 30);
+  QCOMPARE(draw(0x1p100), near);  // ends near 10^37 pixels
 }
 
 void ImageSurfaceTest::firstSegmentAfterClearHasZeroLength() {
