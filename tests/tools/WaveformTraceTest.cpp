@@ -296,9 +296,9 @@ TEST(WaveformTrace, ValuesMayBeginWithAMinus) {
 }
 
 TEST(WaveformTrace, NegativeWidthWithinTheBoundMakesNoPass) {
-  const TraceRun run = Trace({"radio", "--width", "-16777216"});
+  const TraceRun run = Trace({"radio", "--width", "-65536"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "clear\nscale 0 1 -16777216 -1\n");
+  EXPECT_EQ(run.out, "clear\nscale 0 1 -65536 -1\n");
 }
 
 struct UsageCase {
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"WidthWithUnit", {"audio", "--width", "664px"}},
                     UsageCase{"WidthInfinite", {"audio", "--width", "inf"}},
                     UsageCase{"WidthNaN", {"audio", "--width", "nan"}},
-                    UsageCase{"WidthJustBeyondTheBound", {"audio", "--width", "16777216.5"}},
+                    UsageCase{"WidthJustBeyondTheBound", {"audio", "--width", "65536.5"}},
                     UsageCase{"WidthFarBeyondTheBound", {"audio", "--width", "1e30"}},
                     UsageCase{"PictureWithoutPixels", {"am", "--width", "2", "--png", "x.png"}},
                     UsageCase{"PictureTooWide", {"am", "--width", "70000", "--png", "x.png"}},

@@ -31,15 +31,13 @@ constexpr std::string_view Usage =
     "usage: waveform-trace audio|radio|am [--width W] [--af TEXT] [--rf TEXT] [--perc TEXT] "
     "[--png FILE]\n"
     "       waveform-trace number < texts\n"
-    "W is a number from -16777216 to 16777216 (default 664; with --png from 3 to 65536);\n"
+    "W is a number from -65536 to 65536 (default 664; with --png from 3);\n"
     "the texts default to \"50\", \"400\" and \"80\".\n";
 
-// A drawing makes about ten passes per unit of width, and beyond 2^24 the
-// counter's 0.1 steps would start to vanish in its rounding; this bound keeps
-// every run finite.
-constexpr double LargestWidth = 16777216;
-// A picture as wide as this is already 45 MB; --png refuses wider ones.
-constexpr double LargestPictureWidth = 65536;
+// A drawing makes about ten passes, and prints about ten lines, per unit of
+// width: at this bound that is 655,000 operations (some 20 MB of text), and a
+// picture this wide is already 45 MB. Far wider runs would only exhaust memory.
+constexpr double LargestWidth = 65536;
 
 enum class Mode { Audio, Radio, Modulated };
 
@@ -87,7 +85,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
     const std::string value = argv[at + 1];
     if (name == "--width") {
       const std::optional<float> width = ParseWidth(value);
-      if (!width) return UsageError("the width must be a finite number from -16777216 to 16777216");
+      if (!width) return UsageError("the width must be a finite number from -65536 to 65536");
       options.width = *width;
     } else if (name == "--af") {
       options.af = value;
@@ -101,7 +99,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
       return UsageError("unknown option \"" + std::string(name) + "\"");
     }
   }
-  if (options.png && !(std::lround(options.width) >= 3 && options.width <= LargestPictureWidth)) {
+  if (options.png && !(std::lround(options.width) >= 3)) {
     return UsageError("--png needs a width from 3 to 65536");
   }
   return 0;
