@@ -6,34 +6,12 @@
 #include <QRgb>
 #include <QString>
 
+#include "ui/CaptionFont.h"
+#include "ui/Twips.h"
+
 namespace zoridozo {
 
 class ClickLabel;
-
-// Layout positions are given in twips, 15 to a pixel. Every position of the
-// two information windows divides exactly; one that does not is rejected at
-// compile time rather than rounded silently.
-consteval int Px(int twips) {
-  if (twips % 15 != 0) {
-    throw "not a whole pixel";
-  }
-  return twips / 15;
-}
-
-consteval QRect TwipRect(int left, int top, int width, int height) {
-  return {Px(left), Px(top), Px(width), Px(height)};
-}
-
-// The faces the layout's fonts are drawn with: metric twins or close
-// relatives from Debian's font packages (fonts-liberation, fonts-urw-base35).
-enum class Face {
-  Serif,      // for "Times New Roman": Liberation Serif, same metrics
-  Sans,       // for "MS Sans Serif": Liberation Sans
-  Condensed,  // for "Impact": Nimbus Sans Narrow Bold, heavy and condensed
-};
-
-// The font of a caption: `pixels` high at 96 dpi. Never throws.
-[[nodiscard]] QFont CaptionFont(Face face, int pixels, bool bold, bool underline = false);
 
 // What both information windows share: a fixed client size, a title bar with
 // system menu and close box but no minimise or maximise box, a plain

@@ -14,24 +14,16 @@
 
 #include "signal/Numeric.h"
 #include "ui/AboutWindows.h"
+#include "ui/CaptionFont.h"
 #include "ui/PercentBox.h"
 #include "ui/PicArea.h"
+#include "ui/Twips.h"
 #include "ui/WebPageLauncher.h"
 
 namespace {
 
-// The layout is kept in twips, 15 to the pixel; a position that is not a whole
-// number of pixels does not compile.
-consteval int Px(int twips) {
-  if (twips % 15 != 0) {
-    throw "not a whole number of pixels";
-  }
-  return twips / 15;
-}
-
-consteval QRect Twips(int left, int top, int width, int height) {
-  return {Px(left), Px(top), Px(width), Px(height)};
-}
+using zoridozo::Px;
+using zoridozo::TwipRect;
 
 constexpr int kClientWidth = Px(10185);
 constexpr int kClientHeight = Px(7290);
@@ -46,17 +38,8 @@ constexpr int kButtonPixels = 11;
 constexpr int kTextPixels = 13;
 constexpr qreal kTextTracking = 0.75;
 
-QFont PanelFont(int pixels, bool bold) {
-  QFont font;
-  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixels);
-  font.setWeight(bold ? QFont::Bold : QFont::Normal);
-  return font;
-}
-
 QFont TextFont() {
-  QFont font = PanelFont(kTextPixels, true);
+  QFont font = zoridozo::CaptionFont(zoridozo::Face::Sans, kTextPixels, true);
   font.setLetterSpacing(QFont::AbsoluteSpacing, kTextTracking);
   return font;
 }
@@ -85,45 +68,45 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
 
   Pi = zoridozo::PiSingle;
 
-  const QFont boldButton = PanelFont(kButtonPixels, true);
-  const QFont plainButton = PanelFont(kButtonPixels, false);
+  const QFont boldButton = zoridozo::CaptionFont(zoridozo::Face::Sans, kButtonPixels, true);
+  const QFont plainButton = zoridozo::CaptionFont(zoridozo::Face::Sans, kButtonPixels, false);
 
   // Created in tab order.
-  afPic_ = createPicArea("AFPic", Twips(120, 120, 9975, 1335), qRgb(0xFF, 0xE0, 0xC0),
+  afPic_ = createPicArea("AFPic", TwipRect(120, 120, 9975, 1335), qRgb(0xFF, 0xE0, 0xC0),
                          tr("Audio frequency waveform"));
-  rfPic_ = createPicArea("RFPic", Twips(120, 2040, 9975, 1335), qRgb(0xFF, 0xE0, 0xC0),
+  rfPic_ = createPicArea("RFPic", TwipRect(120, 2040, 9975, 1335), qRgb(0xFF, 0xE0, 0xC0),
                          tr("Radio frequency waveform"));
-  amPic_ = createPicArea("AMPic", Twips(120, 3960, 9975, 2655), qRgb(0xC0, 0xFF, 0xC0),
+  amPic_ = createPicArea("AMPic", TwipRect(120, 3960, 9975, 2655), qRgb(0xC0, 0xFF, 0xC0),
                          tr("Amplitude modulated waveform"));
   QPushButton* afBtn =
-      createButton("AFBtn", Twips(3600, 1500, 3855, 495), QStringLiteral("Draw &Audio Frequency"),
-                   qRgb(0xFF, 0xC0, 0x80), boldButton);
+      createButton("AFBtn", TwipRect(3600, 1500, 3855, 495),
+                   QStringLiteral("Draw &Audio Frequency"), qRgb(0xFF, 0xC0, 0x80), boldButton);
   QPushButton* rfBtn =
-      createButton("RFBtn", Twips(3600, 3420, 3855, 495), QStringLiteral("Draw &Radio Frequency"),
-                   qRgb(0xFF, 0xC0, 0x80), boldButton);
-  QPushButton* amBtn = createButton("AMBtn", Twips(3600, 6720, 3855, 495),
+      createButton("RFBtn", TwipRect(3600, 3420, 3855, 495),
+                   QStringLiteral("Draw &Radio Frequency"), qRgb(0xFF, 0xC0, 0x80), boldButton);
+  QPushButton* amBtn = createButton("AMBtn", TwipRect(3600, 6720, 3855, 495),
                                     QStringLiteral("Draw &Amplitue Modulated Signal"),
                                     qRgb(0x00, 0xFF, 0x00), boldButton);
-  af_ = createBox(new QLineEdit(this), "AF", Twips(2400, 1560, 495, 285), QStringLiteral("50"),
+  af_ = createBox(new QLineEdit(this), "AF", TwipRect(2400, 1560, 495, 285), QStringLiteral("50"),
                   tr("Audio frequency in hertz"));
-  QLabel* label1 = createLabel("Label1", Twips(240, 1560, 3135, 255),
+  QLabel* label1 = createLabel("Label1", TwipRect(240, 1560, 3135, 255),
                                Sentence("Audio Frequency:", 15, "Hz"), qRgb(0xC0, 0x40, 0x00));
-  rf_ = createBox(new QLineEdit(this), "RF", Twips(2400, 3480, 495, 285), QStringLiteral("400"),
+  rf_ = createBox(new QLineEdit(this), "RF", TwipRect(2400, 3480, 495, 285), QStringLiteral("400"),
                   tr("Radio frequency in hertz"));
-  QLabel* label2 = createLabel("Label2", Twips(240, 3480, 3255, 255),
+  QLabel* label2 = createLabel("Label2", TwipRect(240, 3480, 3255, 255),
                                Sentence("Radio Frequency:", 14, "Hz"), qRgb(0xC0, 0x40, 0x00));
   percT_ = new PercentBox(this);
-  createBox(percT_, "PercT", Twips(2760, 6720, 495, 285), QStringLiteral("80"),
+  createBox(percT_, "PercT", TwipRect(2760, 6720, 495, 285), QStringLiteral("80"),
             tr("Percentage modulation"));
-  QLabel* label3 = createLabel("Label3", Twips(240, 6720, 3495, 255),
+  QLabel* label3 = createLabel("Label3", TwipRect(240, 6720, 3495, 255),
                                Sentence("Percentage Modulation:", 10, "%"), qRgb(0x00, 0x80, 0x00));
-  QPushButton* cmdExit = createButton("cmdExit", Twips(7680, 6720, 2295, 495),
+  QPushButton* cmdExit = createButton("cmdExit", TwipRect(7680, 6720, 2295, 495),
                                       QStringLiteral("&Exit"), qRgb(0xFF, 0x80, 0x80), plainButton);
   QPushButton* cmdAboutProduct =
-      createButton("cmdAboutProduct", Twips(7560, 1500, 2295, 495),
+      createButton("cmdAboutProduct", TwipRect(7560, 1500, 2295, 495),
                    QStringLiteral("&About Product"), qRgb(0xC0, 0xC0, 0xFF), plainButton);
   QPushButton* command1 =
-      createButton("Command1", Twips(7560, 3420, 2295, 495), QStringLiteral("&About Programmer"),
+      createButton("Command1", TwipRect(7560, 3420, 2295, 495), QStringLiteral("&About Programmer"),
                    qRgb(0xC0, 0xC0, 0xFF), plainButton);
 
   label1->setBuddy(af_);
