@@ -10,6 +10,13 @@
 #                        waveform-trace renders, then Alt+F4 (openbox's Close)
 #                        ends the program after one request for ADDRESS
 #   exit-button          the Exit button ends the program after one request
+#   about-windows        both information windows under the window manager:
+#                        placed by their start positions, modal, deaf to
+#                        Escape, Enter and Tab, hidden by a click and shown
+#                        again where the user moved them, loaded afresh after
+#                        Alt+F4; the link asks for ADDRESS once per click;
+#                        the main window's drawing survives, and Exit still
+#                        asks once
 #
 # The opener the program starts (xdg-open) is replaced by a recorder first on
 # PATH. With ZORIDOZO_E2E_SCREENSHOT=FILE, drawings-then-close also saves the
@@ -19,7 +26,7 @@ set -uo pipefail
 
 readonly SKIP=77
 if [ $# -ne 5 ]; then
-  echo "usage: $0 drawings-then-close|exit-button PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR" >&2
+  echo "usage: $0 drawings-then-close|exit-button|about-windows PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR" >&2
   exit 2
 fi
 scenario=$1 program=$2 trace=$3 address=$4 artefacts=$5
@@ -39,7 +46,11 @@ declare -A buttons=(
   [RFBtn]="240 228 257 33"
   [AMBtn]="240 448 257 33"
   [cmdExit]="512 448 153 33"
+  [cmdAboutProduct]="504 100 153 33"
+  [Command1]="504 228 153 33"
 )
+readonly product_title="About Vudavadu Zivi VI" author_title="About Programmer"
+readonly screen_width=1280 screen_height=1024
 # Each wait is bounded; none is expected to take more than a fraction of it.
 readonly wait_ms=10000
 
@@ -152,7 +163,7 @@ chmod +x "$tmp/bin/xdg-open"
 
 # The display: Xvfb picks a free number itself and writes it to fd 3 once it
 # accepts connections, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp -noreset \
   3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display_ready() {
@@ -334,6 +345,87 @@ expect_end() {
   say "one request for $address"
 }
 
+# The information windows. The native window of one may change between two
+# shows, so each check looks it up again by its title.
+info_wid=""
+info_shown() {
+  local found
+  program_running || return 2
+  found=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1\$" 2>/dev/null) ||
+    return 1
+  [ "$(wc -l <<<"$found")" -eq 1 ] || fail "more than one window titled \"$1\": $found"
+  info_wid=$found
+}
+info_hidden() { ! info_shown "$1"; }
+
+expect_shown() {
+  poll info_shown "$1" || fail "the window \"$1\" did not appear"
+}
+expect_hidden() {
+  poll info_hidden "$1" || fail "the window \"$1\" stayed on screen"
+}
+# still_shown TITLE WHAT: after WHAT has had time to act, the window is there.
+still_shown() {
+  sleep 0.3
+  info_shown "$1" || fail "the window \"$1\" went away after $2"
+}
+
+# The client rectangle "left top width height" of window $1, in screen pixels.
+client_rect() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
+}
+# Twice the centre "x y" of window $1 with its frame: whole numbers either way.
+framed_centre2() {
+  local x y w h left right top bottom extents
+  read -r x y w h <<<"$(client_rect "$1")"
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS) || fail "xprop could not read window $1"
+  read -r left right top bottom <<<"$(sed 's/.*= //; s/,//g' <<<"$extents")"
+  echo $((2 * (x - left) + left + w + right)) $((2 * (y - top) + top + h + bottom))
+}
+# expect_centred WHAT X2 Y2: the shown window's framed centre is within a
+# pixel of (X2 / 2, Y2 / 2).
+expect_centred() {
+  local what=$1 want_x=$2 want_y=$3 got_x got_y
+  read -r got_x got_y <<<"$(framed_centre2 "$info_wid")"
+  [ $((got_x - want_x)) -ge -2 ] && [ $((got_x - want_x)) -le 2 ] &&
+    [ $((got_y - want_y)) -ge -2 ] && [ $((got_y - want_y)) -le 2 ] ||
+    fail "the window is not centred $what: framed centre ($got_x, $got_y) / 2, not ($want_x, $want_y) / 2"
+  say "centred $what"
+}
+
+# info_click X Y: a click at client pixel (X, Y) of the shown information window.
+info_click() {
+  xdotool mousemove --window "$info_wid" "$1" "$2" click 1 || fail "xdotool could not click"
+  sleep 0.1
+}
+
+# keys_do_nothing TITLE: Escape, Enter, Return and Tab leave the window shown
+# and ask for nothing.
+keys_do_nothing() {
+  local before key
+  before=$(wc -l <"$tmp/requests")
+  timeout 5 xdotool windowactivate --sync "$info_wid" || fail "openbox did not activate \"$1\""
+  for key in Escape KP_Enter Return Tab; do
+    xdotool key --clearmodifiers "$key" || fail "xdotool could not press $key"
+  done
+  still_shown "$1" "Escape, Enter, Return and Tab"
+  [ "$(wc -l <"$tmp/requests")" -eq "$before" ] || fail "a key in \"$1\" asked for a web page"
+  say "Escape, Enter and Tab do nothing in \"$1\""
+}
+
+# drag_title DX DY: the user moves the shown window by its title bar.
+drag_title() {
+  local x y w h
+  read -r x y w h <<<"$(client_rect "$info_wid")"
+  xdotool mousemove $((x + w / 2)) $((y - 8)) mousedown 1 sleep 0.1 \
+    mousemove $((x + w / 2 + $1 / 2)) $((y - 8 + $2 / 2)) sleep 0.1 \
+    mousemove $((x + w / 2 + $1)) $((y - 8 + $2)) sleep 0.1 mouseup 1 ||
+    fail "xdotool could not drag the window"
+  moved() { [ "$(client_rect "$info_wid")" = "$((x + $1)) $((y + $2)) $w $h" ]; }
+  poll moved "$1" "$2" || fail "the window did not move by ($1, $2): $(client_rect "$info_wid")"
+}
+
 make_references
 case $scenario in
   drawings-then-close)
@@ -356,6 +448,80 @@ case $scenario in
   exit-button)
     start_program
     expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    click cmdExit
+    expect_end
+    ;;
+  about-windows)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    click AFBtn
+    expect_screen "the audio wave" AFPic=drawn RFPic=blank AMPic=blank
+    read -r main_x2 main_y2 <<<"$(framed_centre2 "$wid")"
+
+    click cmdAboutProduct
+    expect_shown "$product_title"
+    expect_centred "over the main window" "$main_x2" "$main_y2"
+    product_start=$(client_rect "$info_wid")
+    keys_do_nothing "$product_title"
+    # The main window takes no input: its Exit button does nothing.
+    click cmdExit
+    still_shown "$product_title" "a click on the main window"
+    program_running || fail "a click on the blocked main window ended the program"
+    for n in 1 2 3; do
+      info_click 240 155
+      requests_made() { [ "$(wc -l <"$tmp/requests")" -eq "$1" ]; }
+      poll requests_made "$n" ||
+        fail "after $n clicks on the link $(wc -l <"$tmp/requests") requests were made"
+      still_shown "$product_title" "a click on the link"
+    done
+    [ "$(sort -u "$tmp/requests")" = "1 $address" ] ||
+      fail "the link asked for \"$(sort -u "$tmp/requests")\", not one argument \"$address\""
+    say "three clicks on the link asked three times for $address"
+    # A click on the white margin does nothing; one on the description hides.
+    info_click 3 100
+    still_shown "$product_title" "a click on the margin"
+    drag_title 60 -90
+    product_moved=$(client_rect "$info_wid")
+    info_click 200 80
+    expect_hidden "$product_title"
+    click cmdAboutProduct
+    expect_shown "$product_title"
+    [ "$(client_rect "$info_wid")" = "$product_moved" ] ||
+      fail "shown again at $(client_rect "$info_wid"), not where it was moved: $product_moved"
+    say "hidden, then shown again where the user moved it"
+    xdotool key --clearmodifiers alt+F4 || fail "xdotool could not press Alt+F4"
+    expect_hidden "$product_title"
+    program_running || fail "Alt+F4 on the product window ended the program"
+    click cmdAboutProduct
+    expect_shown "$product_title"
+    [ "$(client_rect "$info_wid")" = "$product_start" ] ||
+      fail "after Alt+F4 shown at $(client_rect "$info_wid"), not at its start $product_start"
+    say "after Alt+F4 loaded again at its start position"
+    info_click 30 130
+    expect_hidden "$product_title"
+
+    click Command1
+    expect_shown "$author_title"
+    expect_centred "on the screen" "$screen_width" "$screen_height"
+    keys_do_nothing "$author_title"
+    info_click 40 20
+    still_shown "$author_title" "a click on the banner"
+    info_click 200 25
+    still_shown "$author_title" "a click on the title"
+    drag_title -70 50
+    author_moved=$(client_rect "$info_wid")
+    info_click 440 150
+    expect_hidden "$author_title"
+    click Command1
+    expect_shown "$author_title"
+    [ "$(client_rect "$info_wid")" = "$author_moved" ] ||
+      fail "shown again at $(client_rect "$info_wid"), not where it was moved: $author_moved"
+    info_click 60 120
+    expect_hidden "$author_title"
+    say "the author window: banner and title do nothing, background and photograph hide it"
+
+    expect_screen "the audio wave as it was" AFPic=drawn RFPic=blank AMPic=blank
+    : >"$tmp/requests"
     click cmdExit
     expect_end
     ;;
