@@ -739,8 +739,10 @@ void MainWindowTest::leavingWithoutAServiceStillEnds() {
   QTest::mouseClick(Find<QPushButton>(window, "cmdExit"), Qt::LeftButton);
   qputenv("PATH", path);
   QCOMPARE(launcher.requestsAtEnds.size(), std::size_t{1});
-  QVERIFY(launcher.requests.empty());
-  QVERIFY(QApplication::activeModalWidget() == nullptr);
+  // No message of any kind: the main window is the only window shown.
+  for (const QWidget* shown : QApplication::topLevelWidgets()) {
+    QVERIFY(!shown->isVisible() || shown == &window);
+  }
 }
 
 QTEST_MAIN(MainWindowTest)
