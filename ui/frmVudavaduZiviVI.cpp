@@ -3,10 +3,12 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <initializer_list>
@@ -44,6 +46,16 @@ QFont TextFont() {
   return font;
 }
 
+// QIcon's own file loader, and QImageReader when it may guess the format,
+// first ask every image-format plugin (SVG, GIF, ICO, JPEG) whether it reads
+// the file, which loads them all with their libraries: a few milliseconds at
+// every start, for a PNG that Qt's built-in reader decodes anyway.
+QIcon PngIcon(const QString& path) {
+  QImageReader reader(path, "png");
+  reader.setAutoDetectImageFormat(false);
+  return QIcon(QPixmap::fromImage(reader.read()));
+}
+
 QString Sentence(const char* before, int blanks, const char* after) {
   return QLatin1String(before) + QString(blanks, QLatin1Char(' ')) + QLatin1String(after);
 }
@@ -62,7 +74,7 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   setWindowTitle(QStringLiteral("Zoridozo Dovu Devivived Erevavuzid"));
   // The 32 x 32 icon alone: decoding the large rendering as well would add
   // a few milliseconds to every start.
-  setWindowIcon(QIcon(QStringLiteral(":/app-icon.png")));
+  setWindowIcon(PngIcon(QStringLiteral(":/app-icon.png")));
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
 
