@@ -2,13 +2,12 @@
 
 #include <QLabel>
 
-#include "ui/ClickTracker.h"
-
 namespace zoridozo {
 
 // A plain-text label that reports clicks (see ClickTracker) with clicked().
-// It takes every mouse event over its rectangle, so a click on it never
-// reaches the window behind, whether or not anything listens to clicked().
+// It takes every mouse press and release over its rectangle, so a click on it
+// never reaches the window behind, whether or not anything listens to
+// clicked().
 // It never takes the focus. Never throws.
 class ClickLabel final : public QLabel {
   Q_OBJECT
@@ -18,14 +17,6 @@ class ClickLabel final : public QLabel {
 
  signals:
   void clicked();
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  ClickTracker clicks_;
 };
 
 }  // namespace zoridozo

@@ -1,22 +1,37 @@
 #include "ui/ClickTracker.h"
 
 #include <QMouseEvent>
+#include <QWidget>
+#include <utility>
 
 namespace zoridozo {
 
-void ClickTracker::Press(const QMouseEvent& event, const QRect& area) noexcept {
-  if (event.button() == Qt::LeftButton) {
-    armed_ = area.contains(event.position().toPoint());
-  }
+ClickTracker::ClickTracker(QWidget* element, std::function<void()> clicked)
+    : QObject(element), element_(element), clicked_(std::move(clicked)) {
+  element->installEventFilter(this);
 }
 
-bool ClickTracker::Release(const QMouseEvent& event, const QRect& area) noexcept {
-  if (event.button() != Qt::LeftButton) {
+bool ClickTracker::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched != element_ ||
+      (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+       type != QEvent::MouseButtonRelease)) {
     return false;
   }
-  const bool clicked = armed_ && area.contains(event.position().toPoint());
-  armed_ = false;
-  return clicked;
+  const auto& mouse = static_cast<const QMouseEvent&>(*event);
+  const bool inside = element_->rect().contains(mouse.position().toPoint());
+  event->accept();
+  if (mouse.button() != Qt::LeftButton) {
+    return true;
+  }
+  if (type == QEvent::MouseButtonPress) {
+    armed_ = inside;
+  } else if (type == QEvent::MouseButtonDblClick) {
+    armed_ = false;
+  } else if (std::exchange(armed_, false) && inside) {
+    clicked_();
+  }
+  return true;
 }
 
 }  // namespace zoridozo

@@ -1,25 +1,32 @@
 #pragma once
 
-#include <QRect>
+#include <QObject>
+#include <functional>
 
-class QMouseEvent;
+class QEvent;
+class QWidget;
 
 namespace zoridozo {
 
-// Tells a click from other mouse traffic: a left-button press inside an
-// element followed by the left-button release inside the same element. The
-// press of a double click starts no new click, so a double click counts once.
+// Tells a click from other mouse traffic on one element: a left-button press
+// inside it followed by the left-button release inside it. The press of a
+// double click starts no new click, so a double click counts once.
+//
+// The tracker takes every press, double click and release over its element,
+// so none of them reaches the window behind, whether or not the element does
+// anything with its clicks. It belongs to the element and goes with it.
 // Never throws.
-class ClickTracker {
+class ClickTracker final : public QObject {
  public:
-  // Call from mousePressEvent.
-  void Press(const QMouseEvent& event, const QRect& area) noexcept;
-  // Call from mouseDoubleClickEvent: forgets any pending press.
-  void DoublePress() noexcept { armed_ = false; }
-  // Call from mouseReleaseEvent; true when this release completes a click.
-  [[nodiscard]] bool Release(const QMouseEvent& event, const QRect& area) noexcept;
+  // Watches `element`, calling `clicked` once for each click on it.
+  ClickTracker(QWidget* element, std::function<void()> clicked);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QWidget* element_;
+  std::function<void()> clicked_;
   bool armed_ = false;
 };
 

@@ -1,7 +1,9 @@
 #include "ui/ImageControl.h"
 
-#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include "ui/ClickTracker.h"
 
 namespace zoridozo {
 
@@ -9,6 +11,7 @@ ImageControl::ImageControl(const QString& resource, QWidget* parent)
     : QWidget(parent), picture_(resource) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_StaticContents);
+  new ClickTracker(this, [this] { emit clicked(); });
 }
 
 void ImageControl::stretchPicture() {
@@ -39,23 +42,6 @@ void ImageControl::paintEvent(QPaintEvent* event) {
   painter.drawImage(dirty, stretched_,
                     QRectF(dirty.topLeft() * stretched_.devicePixelRatio(),
                            dirty.size() * stretched_.devicePixelRatio()));
-}
-
-void ImageControl::mousePressEvent(QMouseEvent* event) {
-  clicks_.Press(*event, rect());
-  event->accept();
-}
-
-void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
-  clicks_.DoublePress();
-  event->accept();
-}
-
-void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
-  event->accept();
-  if (clicks_.Release(*event, rect())) {
-    emit clicked();
-  }
 }
 
 }  // namespace zoridozo

@@ -4,12 +4,10 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/ClickTracker.h"
-
 namespace zoridozo {
 
 // A picture stretched to fill the control, reporting clicks with clicked().
-// Like ClickLabel it takes every mouse event over its rectangle. A picture
+// Like ClickLabel it takes every mouse press and release over its rectangle. A picture
 // that cannot be read leaves the control transparent. Never throws.
 class ImageControl final : public QWidget {
   Q_OBJECT
@@ -27,16 +25,12 @@ class ImageControl final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void stretchPicture();
 
   QImage picture_;
   QImage stretched_;
-  ClickTracker clicks_;
 };
 
 }  // namespace zoridozo

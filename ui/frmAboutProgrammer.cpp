@@ -1,10 +1,10 @@
 #include "ui/frmAboutProgrammer.h"
 
 #include <QIcon>
-#include <QMouseEvent>
 
 #include "AuthorInfo.h"
 #include "ui/ClickLabel.h"
+#include "ui/ClickTracker.h"
 #include "ui/ImageControl.h"
 #include "ui/LineControl.h"
 
@@ -31,6 +31,8 @@ frmAboutProgrammer::frmAboutProgrammer(const AuthorTexts& author, QWidget* paren
   createPictures();
   createLabels(author);
   createBanner();
+  // A click on the bare background hides the window too.
+  new ClickTracker(this, [this] { Form_Click(); });
 }
 
 void frmAboutProgrammer::createPictures() {
@@ -71,23 +73,6 @@ void frmAboutProgrammer::createBanner() {
   label1_ = createLabel(QStringLiteral("Label1"), TwipRect(1320, 120, 4335, 615),
                         QStringLiteral("About Programmer"), CaptionFont(Face::Condensed, 29, false),
                         QColor(Olive), false);
-}
-
-void frmAboutProgrammer::mousePressEvent(QMouseEvent* event) {
-  clicks_.Press(*event, rect());
-  event->accept();
-}
-
-void frmAboutProgrammer::mouseDoubleClickEvent(QMouseEvent* event) {
-  clicks_.DoublePress();
-  event->accept();
-}
-
-void frmAboutProgrammer::mouseReleaseEvent(QMouseEvent* event) {
-  event->accept();
-  if (clicks_.Release(*event, rect())) {
-    Form_Click();
-  }
 }
 
 void frmAboutProgrammer::Form_Click() {

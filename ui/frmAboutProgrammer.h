@@ -3,7 +3,6 @@
 #include <QString>
 #include <array>
 
-#include "ui/ClickTracker.h"
 #include "ui/InformationWindow.h"
 
 namespace zoridozo {
@@ -36,10 +35,6 @@ class frmAboutProgrammer final : public InformationWindow {
                               QWidget* parent = nullptr);
 
  protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
  private:
   void createPictures();
   void createLabels(const AuthorTexts& author);
@@ -54,7 +49,6 @@ class frmAboutProgrammer final : public InformationWindow {
   std::array<ClickLabel*, 4> lblLabel_{};
   ClickLabel* label1_ = nullptr;
   LineControl* line1_ = nullptr;
-  ClickTracker clicks_;
 };
 
 }  // namespace zoridozo
