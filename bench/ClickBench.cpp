@@ -15,8 +15,8 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "ui/WebPageLauncher.h"
-#include "ui/frmVudavaduZiviVI.h"
+#include "ui/mainwindow/frmVudavaduZiviVI.h"
+#include "ui/platform/WebPageLauncher.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "signal/Numeric.h"
 #include "signal/PlotSurface.h"
 #include "signal/WaveformWindow.h"
-#include "ui/ImageSurface.h"
+#include "ui/surface/ImageSurface.h"
 
 namespace {
 

@@ -1,9 +1,5 @@
 # bench_drawings: the three drawings, on a surface that discards the calls and
 # rendered into a picture, side by side with the bare computation of their
 # samples. Run: build/bench/bench_drawings (README, "Speed of the drawings").
-if(NOT TARGET zoridozo_surface)
-  message(STATUS "Qt 6 Gui not found: no bench_drawings")
-  return()
-endif()
 add_executable(bench_drawings DrawingsBench.cpp)
 target_link_libraries(bench_drawings PRIVATE zoridozo_surface benchmark::benchmark zoridozo_warnings)

@@ -4,26 +4,16 @@
 # bare Qt window's under Xvfb, and prints every figure side by side:
 #
 #   cmake --build <build dir> --target window-bench
-if(NOT TARGET zoridozo)
-  return()
-endif()
-
 add_executable(click_bench ${CMAKE_CURRENT_LIST_DIR}/ClickBench.cpp)
 target_link_libraries(click_bench PRIVATE zoridozo_ui benchmark::benchmark zoridozo_warnings)
-if(EXISTS ${PROJECT_SOURCE_DIR}/assets/assets.qrc)
-  # The window loads its icon at construction, as in the program.
-  target_sources(click_bench PRIVATE ${PROJECT_SOURCE_DIR}/assets/assets.qrc)
-  set_target_properties(click_bench PROPERTIES AUTORCC ON)
-endif()
+# The window loads its icon at construction, as in the program.
+target_sources(click_bench PRIVATE ${PROJECT_SOURCE_DIR}/assets/assets.qrc)
+set_target_properties(click_bench PROPERTIES AUTORCC ON)
 
 add_executable(bare_window ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
 target_link_libraries(bare_window PRIVATE Qt6::Widgets zoridozo_warnings)
 
-find_package(X11 QUIET)
-if(NOT X11_FOUND)
-  message(STATUS "Xlib not found: no start-up benchmark")
-  return()
-endif()
+find_package(X11 REQUIRED)
 add_executable(first_frame_probe ${CMAKE_CURRENT_LIST_DIR}/first_frame_probe.cpp)
 target_link_libraries(first_frame_probe PRIVATE X11::X11 zoridozo_warnings)
 

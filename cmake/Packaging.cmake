@@ -4,18 +4,10 @@
 #   cmake --install <build> --prefix <dir>   bin/zoridozo, the .desktop entry,
 #                                             the icons and the AppStream file
 #   cpack --config <build>/CPackConfig.cmake  zoridozo_1.0.0.0_<arch>.deb
-if(NOT TARGET zoridozo)
-  return()
-endif()
-
 include(GNUInstallDirs)
 
-# The product's home page is the address the program opens (ui/launcher.cmake).
-if(DEFINED ZORIDOZO_PRODUCT_WEB_ADDRESS)
-  set(ZORIDOZO_HOMEPAGE ${ZORIDOZO_PRODUCT_WEB_ADDRESS})
-else()
-  set(ZORIDOZO_HOMEPAGE http://www.example.com)
-endif()
+# The product's home page is the address the program opens (ui/platform/).
+set(ZORIDOZO_HOMEPAGE ${ZORIDOZO_PRODUCT_WEB_ADDRESS})
 set(ZORIDOZO_PACKAGER "Example Developer <developer@example.com>")
 
 install(TARGETS zoridozo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "ui/SessionEnd.h"
-#include "ui/frmVudavaduZiviVI.h"
+#include "ui/mainwindow/frmVudavaduZiviVI.h"
+#include "ui/platform/SessionEnd.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

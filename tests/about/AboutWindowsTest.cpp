@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "ProductInfo.h"
-#include "ui/AboutWindows.h"
-#include "ui/ImageControl.h"
-#include "ui/LineControl.h"
-#include "ui/WebPageLauncher.h"
-#include "ui/frmAboutProduct.h"
-#include "ui/frmAboutProgrammer.h"
+#include "ui/about/AboutWindows.h"
+#include "ui/about/ImageControl.h"
+#include "ui/about/LineControl.h"
+#include "ui/about/frmAboutProduct.h"
+#include "ui/about/frmAboutProgrammer.h"
+#include "ui/platform/WebPageLauncher.h"
 
 using namespace zoridozo;
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <vector>
 
-#include "ui/WebPageLauncher.h"
+#include "ui/platform/WebPageLauncher.h"
 
 // Keeps every request for a web page instead of opening it.
 class RecordingService final : public zoridozo::OpenService {

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-#include "ui/WebPageLauncher.h"
+#include "ui/platform/WebPageLauncher.h"
 
 namespace {
 

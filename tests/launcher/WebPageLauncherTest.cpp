@@ -16,8 +16,8 @@
 
 #include "ProductInfo.h"
 #include "WebPageLauncherTest.h"
-#include "ui/WebPageLauncher.h"
-#include "ui/XdgOpenService.h"
+#include "ui/platform/WebPageLauncher.h"
+#include "ui/platform/XdgOpenService.h"
 
 using namespace zoridozo;
 

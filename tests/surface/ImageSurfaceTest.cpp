@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "signal/RecordingWindow.h"
-#include "ui/ImageSurface.h"
+#include "ui/surface/ImageSurface.h"
 
 using zoridozo::ImageSurface;
 

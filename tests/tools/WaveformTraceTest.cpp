@@ -21,7 +21,7 @@
 
 #include "signal/Numeric.h"
 #include "signal/RecordingWindow.h"
-#include "ui/ImageSurface.h"
+#include "ui/surface/ImageSurface.h"
 
 extern char** environ;
 

@@ -17,10 +17,10 @@
 #include "RecordingLauncher.h"
 #include "signal/Numeric.h"
 #include "signal/WaveformWindow.h"
-#include "ui/ImageSurface.h"
-#include "ui/PercentBox.h"
-#include "ui/PicArea.h"
-#include "ui/frmVudavaduZiviVI.h"
+#include "ui/mainwindow/PercentBox.h"
+#include "ui/mainwindow/PicArea.h"
+#include "ui/mainwindow/frmVudavaduZiviVI.h"
+#include "ui/surface/ImageSurface.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "PercentBoxTest.h"
-#include "ui/PercentBox.h"
+#include "ui/mainwindow/PercentBox.h"
 
 namespace {
 

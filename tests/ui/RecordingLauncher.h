@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/WebPageLauncher.h"
+#include "ui/platform/WebPageLauncher.h"
 
 // Puts a recording open service and a recording program end in place for as
 // long as it lives. The end returns, so the test goes on after it.

@@ -3,8 +3,8 @@
 
 #include "RecordingLauncher.h"
 #include "SessionEndTest.h"
-#include "ui/SessionEnd.h"
-#include "ui/frmVudavaduZiviVI.h"
+#include "ui/mainwindow/frmVudavaduZiviVI.h"
+#include "ui/platform/SessionEnd.h"
 
 void SessionEndTest::initTestCase() {
   zoridozo::CloseOnSessionEnd(&window_);

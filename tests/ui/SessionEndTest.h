@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "ui/frmVudavaduZiviVI.h"
+#include "ui/mainwindow/frmVudavaduZiviVI.h"
 
 class SessionEndTest : public QObject {
   Q_OBJECT

@@ -20,7 +20,7 @@
 #include "signal/Numeric.h"
 #include "signal/RecordingSurface.h"
 #include "signal/RecordingWindow.h"
-#include "ui/ImageSurface.h"
+#include "ui/surface/ImageSurface.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ui/ClickLabel.h"
+#include "ui/about/ClickLabel.h"
 
-#include "ui/ClickTracker.h"
+#include "ui/about/ClickTracker.h"
 
 namespace zoridozo {
 

@@ -1,12 +1,12 @@
-#include "ui/frmAboutProgrammer.h"
+#include "ui/about/frmAboutProgrammer.h"
 
 #include <QIcon>
 
 #include "AuthorInfo.h"
-#include "ui/ClickLabel.h"
-#include "ui/ClickTracker.h"
-#include "ui/ImageControl.h"
-#include "ui/LineControl.h"
+#include "ui/about/ClickLabel.h"
+#include "ui/about/ClickTracker.h"
+#include "ui/about/ImageControl.h"
+#include "ui/about/LineControl.h"
 
 namespace zoridozo {
 

@@ -1,4 +1,4 @@
-#include "ui/ClickTracker.h"
+#include "ui/about/ClickTracker.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -1,9 +1,9 @@
-#include "ui/ImageControl.h"
+#include "ui/about/ImageControl.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "ui/ClickTracker.h"
+#include "ui/about/ClickTracker.h"
 
 namespace zoridozo {
 

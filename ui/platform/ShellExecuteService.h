@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/WebPageLauncher.h"
+#include "ui/platform/WebPageLauncher.h"
 
 namespace zoridozo {
 

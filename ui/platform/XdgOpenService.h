@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/WebPageLauncher.h"
+#include "ui/platform/WebPageLauncher.h"
 
 namespace zoridozo {
 

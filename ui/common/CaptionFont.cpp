@@ -1,4 +1,4 @@
-#include "ui/CaptionFont.h"
+#include "ui/common/CaptionFont.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "ui/ShellExecuteService.h"
+#include "ui/platform/ShellExecuteService.h"
 
 #include <windows.h>
 

@@ -6,8 +6,8 @@
 #include <QRgb>
 #include <QString>
 
-#include "ui/CaptionFont.h"
-#include "ui/Twips.h"
+#include "ui/common/CaptionFont.h"
+#include "ui/common/Twips.h"
 
 namespace zoridozo {
 

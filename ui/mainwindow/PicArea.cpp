@@ -1,4 +1,4 @@
-#include "ui/PicArea.h"
+#include "ui/mainwindow/PicArea.h"
 
 #include <QApplication>
 #include <QPaintEvent>

@@ -1,9 +1,9 @@
-#include "ui/InformationWindow.h"
+#include "ui/about/InformationWindow.h"
 
 #include <QKeyEvent>
 #include <QPalette>
 
-#include "ui/ClickLabel.h"
+#include "ui/about/ClickLabel.h"
 
 namespace zoridozo {
 

@@ -1,4 +1,4 @@
-#include "ui/PercentBox.h"
+#include "ui/mainwindow/PercentBox.h"
 
 #include <QKeyEvent>
 

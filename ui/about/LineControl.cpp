@@ -1,4 +1,4 @@
-#include "ui/LineControl.h"
+#include "ui/about/LineControl.h"
 
 #include <QMouseEvent>
 #include <QPainter>

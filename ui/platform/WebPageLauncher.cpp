@@ -1,4 +1,4 @@
-#include "ui/WebPageLauncher.h"
+#include "ui/platform/WebPageLauncher.h"
 
 #include <QWidget>
 #include <cstdlib>
@@ -7,9 +7,9 @@
 #include "ProductInfo.h"
 
 #if defined(_WIN32)
-#include "ui/ShellExecuteService.h"
+#include "ui/platform/ShellExecuteService.h"
 #else
-#include "ui/XdgOpenService.h"
+#include "ui/platform/XdgOpenService.h"
 #endif
 
 namespace zoridozo {

@@ -1,4 +1,4 @@
-#include "ui/AboutWindows.h"
+#include "ui/about/AboutWindows.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -6,8 +6,8 @@
 #include <QScreen>
 
 #include "ProductInfo.h"
-#include "ui/frmAboutProduct.h"
-#include "ui/frmAboutProgrammer.h"
+#include "ui/about/frmAboutProduct.h"
+#include "ui/about/frmAboutProgrammer.h"
 
 namespace zoridozo {
 

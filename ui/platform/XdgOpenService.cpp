@@ -1,4 +1,4 @@
-#include "ui/XdgOpenService.h"
+#include "ui/platform/XdgOpenService.h"
 
 #include <errno.h>
 #include <fcntl.h>

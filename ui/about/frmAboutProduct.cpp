@@ -1,12 +1,12 @@
-#include "ui/frmAboutProduct.h"
+#include "ui/about/frmAboutProduct.h"
 
 #include <QIcon>
 #include <QWindow>
 #include <algorithm>
 
-#include "ui/ClickLabel.h"
-#include "ui/LineControl.h"
-#include "ui/WebPageLauncher.h"
+#include "ui/about/ClickLabel.h"
+#include "ui/about/LineControl.h"
+#include "ui/platform/WebPageLauncher.h"
 
 namespace zoridozo {
 

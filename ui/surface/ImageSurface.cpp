@@ -1,4 +1,4 @@
-#include "ui/ImageSurface.h"
+#include "ui/surface/ImageSurface.h"
 
 #include <QPainter>
 #include <algorithm>

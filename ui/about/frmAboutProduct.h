@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "ui/InformationWindow.h"
+#include "ui/about/InformationWindow.h"
 
 namespace zoridozo {
 

@@ -1,4 +1,4 @@
-#include "ui/frmVudavaduZiviVI.h"
+#include "ui/mainwindow/frmVudavaduZiviVI.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -15,12 +15,12 @@
 #include <limits>
 
 #include "signal/Numeric.h"
-#include "ui/AboutWindows.h"
-#include "ui/CaptionFont.h"
-#include "ui/PercentBox.h"
-#include "ui/PicArea.h"
-#include "ui/Twips.h"
-#include "ui/WebPageLauncher.h"
+#include "ui/about/AboutWindows.h"
+#include "ui/common/CaptionFont.h"
+#include "ui/common/Twips.h"
+#include "ui/mainwindow/PercentBox.h"
+#include "ui/mainwindow/PicArea.h"
+#include "ui/platform/WebPageLauncher.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <array>
 
-#include "ui/InformationWindow.h"
+#include "ui/about/InformationWindow.h"
 
 namespace zoridozo {
 

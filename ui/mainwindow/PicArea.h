@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "signal/PlotSurface.h"
-#include "ui/ImageSurface.h"
+#include "ui/surface/ImageSurface.h"
 
 // A picture area of the main window: a flat one-pixel border in the palette's
 // window-text colour around a drawable area that shows a persistent
