@@ -356,6 +356,13 @@ void PaletteTest::runningWindowsFollowANewPalette() {
   CheckMainWindow(window, QColor(0x000080), QColor(0x400040), QColor(0xFFFFE0), QColor(0x202060));
   CheckAuthorWindow(author, QColor(0x000080));
 
+  // A theme that changes the face alone.
+  QPalette navy_grey = navy;
+  navy_grey.setColor(QPalette::Button, QColor(0x404040));
+  QApplication::setPalette(navy_grey);
+  QCoreApplication::processEvents();
+  CheckMainWindow(window, QColor(0x000080), QColor(0x400040), Qt::white, QColor(0x202060));
+
   // Back to the light palette: the window is as it was, pixel for pixel.
   QApplication::setPalette(light_);
   QCoreApplication::processEvents();

@@ -47,7 +47,8 @@ void frmAboutProgrammer::createPictures() {
 QColor frmAboutProgrammer::DetailsColour() const {
   // The system's window text, unless it vanishes on the fixed yellow (the
   // near-white of a dark theme).
-  return Readable(palette().color(QPalette::WindowText), QColor(Background), TextContrast);
+  return Readable(palette().color(QPalette::Active, QPalette::WindowText), QColor(Background),
+                  TextContrast);
 }
 
 void frmAboutProgrammer::changeEvent(QEvent* event) {

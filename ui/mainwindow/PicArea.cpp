@@ -31,8 +31,8 @@ int WholePixels(float width) {
 PicArea::PicArea(const QRect& geometry, QRgb background, QWidget* parent)
     : QWidget(parent),
       surface_(DrawableSize(geometry.size()), devicePixelRatioF(), background,
-               zoridozo::Readable(palette().color(QPalette::WindowText), QColor(background),
-                                  zoridozo::CurveContrast)
+               zoridozo::Readable(palette().color(QPalette::Active, QPalette::WindowText),
+                                  QColor(background), zoridozo::CurveContrast)
                    .rgb()),
       drawable_(DrawableSize(geometry.size())),
       ratio_(devicePixelRatioF()) {
@@ -80,8 +80,8 @@ void PicArea::FollowGeometry() {
 }
 
 QRgb PicArea::DrawingColour() const {
-  return zoridozo::Readable(palette().color(QPalette::WindowText), QColor(surface_.Background()),
-                            zoridozo::CurveContrast)
+  return zoridozo::Readable(palette().color(QPalette::Active, QPalette::WindowText),
+                            QColor(surface_.Background()), zoridozo::CurveContrast)
       .rgb();
 }
 

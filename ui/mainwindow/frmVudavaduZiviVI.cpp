@@ -275,35 +275,33 @@ void frmVudavaduZiviVI::FollowPalette() {
   // what a window without one would have.
   const QPalette system = QApplication::palette(this);
   const QList<QLabel*> labels = findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-  QColor face = system.color(QPalette::Button);
+  QColor face = system.color(QPalette::Active, QPalette::Button);
   if (!LabelsReadableOn(face, labels)) {
     face = Qt::white;  // where the darkest label colour keeps 5.1 : 1
   }
-  if (palette().color(QPalette::Button) != face) {
-    QPalette own = palette();
-    own.setColor(QPalette::Button, face);
-    setPalette(own);
-  }
+  // Set in every colour group, so that an inactive or disabled window
+  // shows the same pairs.
+  QPalette own = palette();
+  own.setColor(QPalette::Button, face);
+  setPalette(own);
 
   for (auto* button : findChildren<zoridozo::FaceButton*>(QString(), Qt::FindDirectChildrenOnly)) {
     QPalette colours = button->palette();
-    const QColor caption =
-        zoridozo::Readable(QApplication::palette(button).color(QPalette::ButtonText),
-                           colours.color(QPalette::Button), zoridozo::TextContrast);
-    if (colours.color(QPalette::ButtonText) != caption) {
-      colours.setColor(QPalette::ButtonText, caption);
-      button->setPalette(colours);
-    }
+    colours.setColor(
+        QPalette::ButtonText,
+        zoridozo::Readable(
+            QApplication::palette(button).color(QPalette::Active, QPalette::ButtonText),
+            colours.color(QPalette::Active, QPalette::Button), zoridozo::TextContrast));
+    button->setPalette(colours);
   }
   for (auto* box : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
     const QPalette box_system = QApplication::palette(box);
-    const QColor text = zoridozo::Readable(box_system.color(QPalette::Text),
-                                           box_system.color(QPalette::Base), zoridozo::TextContrast);
-    if (box->palette().color(QPalette::Text) != text) {
-      QPalette colours = box->palette();
-      colours.setColor(QPalette::Text, text);
-      box->setPalette(colours);
-    }
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::Text,
+                     zoridozo::Readable(box_system.color(QPalette::Active, QPalette::Text),
+                                        box_system.color(QPalette::Active, QPalette::Base),
+                                        zoridozo::TextContrast));
+    box->setPalette(colours);
   }
   following_palette_ = false;
 }
