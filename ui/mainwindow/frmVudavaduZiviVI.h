@@ -30,9 +30,9 @@ class PicArea;
 // colours are fixed. The system's button face (behind the labels), button
 // text (on the faces), window text (curves and picture borders) and text (on
 // the boxes' base) are kept wherever they keep a contrast of 4.5 : 1 with what
-// they are drawn on (3 : 1 for curves); otherwise black, or for the face
-// behind the labels white, is taken instead. A new system palette is followed
-// at once.
+// they are drawn on (3 : 1 for curves); otherwise black is taken (white where
+// black does not read either, and always white for the face behind the
+// labels). A new system palette is followed at once, the drawings included.
 //
 // Exit and every close request (close box, Alt+F4, the window manager, a
 // session end routed here by CloseOnSessionEnd) call OpenProductWebPage(this)
