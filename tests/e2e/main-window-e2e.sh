@@ -23,7 +23,8 @@
 #                        and label at least 4.5 : 1 and every curve at least
 #                        3 : 1 against what it is drawn on, measured on the
 #                        screen, with the dark palette seen to be in force
-#                        (the text boxes dark); then Exit
+#                        (the text boxes dark), and the author window's
+#                        details at least 4.5 : 1 on its yellow; then Exit
 #
 # The opener the program starts (xdg-open) is replaced by a recorder first on
 # PATH. With ZORIDOZO_E2E_SCREENSHOT=FILE, drawings-then-close and dark-theme
@@ -629,6 +630,18 @@ case $scenario in
     expect_contrast "Label2's words" 4.5 16 232 144 17
     expect_contrast "Label3's words" 4.5 16 448 168 17
     [ -z "${ZORIDOZO_E2E_SCREENSHOT:-}" ] || save_framed "$ZORIDOZO_E2E_SCREENSHOT"
+    # The author's details on the window's fixed yellow (the name without
+    # the olive rule in its last rows).
+    click Command1
+    expect_shown "$author_title"
+    author_shown() { import -window "$info_wid" "png:$tmp/shot.png" 2>>"$tmp/import.log"; }
+    poll author_shown || fail "could not photograph the author window"
+    expect_contrast "the author's name" 4.5 144 56 289 30 "#FFFF80"
+    expect_contrast "the author's qualification" 4.5 144 96 273 17 "#FFFF80"
+    expect_contrast "the author's profession" 4.5 144 120 273 41 "#FFFF80"
+    expect_contrast "the author's telephone" 4.5 144 176 273 17 "#FFFF80"
+    info_click 440 150
+    expect_hidden "$author_title"
     click cmdExit
     expect_end
     ;;
