@@ -17,16 +17,25 @@
 #                        Alt+F4; the link asks for ADDRESS once per click;
 #                        the main window's drawing survives, and Exit still
 #                        asks once
+#   dark-theme           the drawings and captions under GTK's Adwaita:dark
+#                        through Qt's gtk3 platform theme: the curves exactly
+#                        as waveform-trace renders them (black), every caption
+#                        and label at least 4.5 : 1 and every curve at least
+#                        3 : 1 against what it is drawn on, measured on the
+#                        screen, with the dark palette seen to be in force
+#                        (the text boxes dark), and the author window's
+#                        details at least 4.5 : 1 on its yellow; then Exit
 #
 # The opener the program starts (xdg-open) is replaced by a recorder first on
-# PATH. With ZORIDOZO_E2E_SCREENSHOT=FILE, drawings-then-close also saves the
-# window with its openbox frame, after the three drawings, as FILE (PNG). Exits 0 on success, 1 on a failure (with diagnostics on stdout and the
+# PATH. With ZORIDOZO_E2E_SCREENSHOT=FILE, drawings-then-close and dark-theme
+# also save the window with its openbox frame, after the three drawings, as
+# FILE (PNG). Exits 0 on success, 1 on a failure (with diagnostics on stdout and the
 # screenshot, crops and logs kept in ARTEFACT_DIR), 77 when Xvfb is missing.
 set -uo pipefail
 
 readonly SKIP=77
 if [ $# -ne 5 ]; then
-  echo "usage: $0 drawings-then-close|exit-button|about-windows PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR" >&2
+  echo "usage: $0 drawings-then-close|exit-button|about-windows|dark-theme PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR" >&2
   exit 2
 fi
 scenario=$1 program=$2 trace=$3 address=$4 artefacts=$5
@@ -48,6 +57,11 @@ declare -A buttons=(
   [cmdExit]="512 448 153 33"
   [cmdAboutProduct]="504 100 153 33"
   [Command1]="504 228 153 33"
+)
+# Their faces, filled flat.
+declare -A faces=(
+  [AFBtn]=FFC080 [RFBtn]=FFC080 [AMBtn]=00FF00
+  [cmdExit]=FF8080 [cmdAboutProduct]=C0C0FF [Command1]=C0C0FF
 )
 readonly product_title="About Vudavadu Zivi VI" author_title="About Programmer"
 readonly screen_width=1280 screen_height=1024
@@ -185,6 +199,11 @@ clean_env=(env -i "PATH=$tmp/bin:/usr/local/bin:/usr/bin:/bin" "HOME=$tmp/home"
 for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS LD_LIBRARY_PATH; do
   [ -n "${!name:-}" ] && clean_env+=("$name=${!name}")
 done
+program_env=("${clean_env[@]}")
+if [ "$scenario" = dark-theme ]; then
+  # GTK would otherwise look for the accessibility bus, which is not there.
+  program_env+=(GTK_THEME=Adwaita:dark QT_QPA_PLATFORMTHEME=gtk3 NO_AT_BRIDGE=1)
+fi
 
 "${clean_env[@]}" openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 wm_pid=$!
@@ -271,7 +290,7 @@ click() {
 
 start_program() {
   : >"$tmp/requests"
-  "${clean_env[@]}" "$program" >"$tmp/program.log" 2>&1 &
+  "${program_env[@]}" "$program" >"$tmp/program.log" 2>&1 &
   program_pid=$!
   find_window() {
     local found
@@ -426,6 +445,61 @@ drag_title() {
   poll moved "$1" "$2" || fail "the window did not move by ($1, $2): $(client_rect "$info_wid")"
 }
 
+# pair_in X Y W H: of that client rectangle in the last screenshot, prints
+# its most frequent colour (what is drawn on), the colour that contrasts most
+# with it (the full colour of the text or curve) and their WCAG 2 contrast
+# ratio, as "#RRGGBB #RRGGBB ratio".
+pair_in() {
+  convert "$tmp/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -alpha off \
+    -format %c histogram:info:- | awk '
+    function linear(v) {
+      v /= 255
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4
+    }
+    {
+      count = $1 + 0; rgb = $2; gsub(/[()]/, "", rgb); split(rgb, c, ",")
+      lum[NR] = 0.2126 * linear(c[1]) + 0.7152 * linear(c[2]) + 0.0722 * linear(c[3])
+      hex[NR] = $3
+      if (count > most) { most = count; back = NR }
+    }
+    END {
+      best = 1; ink = back
+      for (i = 1; i <= NR; i++) {
+        hi = lum[i] > lum[back] ? lum[i] : lum[back]
+        lo = lum[i] > lum[back] ? lum[back] : lum[i]
+        if ((hi + 0.05) / (lo + 0.05) > best) { best = (hi + 0.05) / (lo + 0.05); ink = i }
+      }
+      printf "%s %s %.2f\n", hex[back], hex[ink], best
+    }'
+}
+
+# expect_contrast WHAT MINIMUM X Y W H [BACKGROUND]: the pair in that client
+# rectangle reaches MINIMUM : 1 (and is drawn on BACKGROUND, if given).
+expect_contrast() {
+  local what=$1 minimum=$2 back ink ratio
+  read -r back ink ratio <<<"$(pair_in "$3" "$4" "$5" "$6")"
+  [ -n "$ratio" ] || fail "could not measure $what"
+  [ -z "${7:-}" ] || [ "$back" = "$7" ] || fail "$what is drawn on $back, not on $7"
+  awk -v r="$ratio" -v m="$minimum" 'BEGIN { exit !(r >= m) }' ||
+    fail "$what: $ink on $back is $ratio : 1, below $minimum : 1"
+  say "$what: $ink on $back, $ratio : 1"
+}
+
+# expect_flat_faces: in the last screenshot, the top, middle and bottom of
+# every button's face, just inside its border, are its colour.
+expect_flat_faces() {
+  local name left top width height got
+  for name in "${!buttons[@]}"; do
+    read -r left top width height <<<"${buttons[$name]}"
+    got=$(convert "$tmp/shot.png" -crop "${width}x${height}+${left}+${top}" +repage \
+      -format "%[hex:p{2,1}] %[hex:p{2,$((height / 2))}] %[hex:p{2,$((height - 2))}]" info:) ||
+      fail "could not read $name's face"
+    [ "$got" = "${faces[$name]} ${faces[$name]} ${faces[$name]}" ] ||
+      fail "$name's face reads $got (top, middle, bottom), not ${faces[$name]}"
+  done
+  say "every face is flat: top, middle and bottom in its colour"
+}
+
 make_references
 case $scenario in
   drawings-then-close)
@@ -437,6 +511,7 @@ case $scenario in
     expect_screen "the audio wave and the carrier" AFPic=drawn RFPic=drawn AMPic=blank
     click AMBtn
     expect_screen "all three drawings" AFPic=drawn RFPic=drawn AMPic=drawn
+    expect_flat_faces
     [ -z "${ZORIDOZO_E2E_SCREENSHOT:-}" ] || save_framed "$ZORIDOZO_E2E_SCREENSHOT"
     # openbox's own Close binding, sent as a real key press to the focused
     # window's manager.
@@ -522,6 +597,51 @@ case $scenario in
 
     expect_screen "the audio wave as it was" AFPic=drawn RFPic=blank AMPic=blank
     : >"$tmp/requests"
+    click cmdExit
+    expect_end
+    ;;
+  dark-theme)
+    ls /usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so >/dev/null 2>&1 ||
+      fail "Qt's gtk3 platform theme is not installed (qt6-gtk-platformtheme; tools/dev setup installs it)"
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    click AFBtn
+    click RFBtn
+    click AMBtn
+    xdotool mousemove 0 0 || fail "xdotool could not move the pointer"
+    expect_screen "all three drawings, in black" AFPic=drawn RFPic=drawn AMPic=drawn
+    # The theme is in force: the text boxes have its dark base.
+    read -r box_back _ <<<"$(pair_in 163 107 27 13)"
+    case $box_back in
+      \#[0-3]?[0-3]?[0-3]?) ;;
+      *) fail "the audio box is $box_back inside: the dark theme is not in force" ;;
+    esac
+    say "the dark theme is in force: the audio box is $box_back"
+    expect_flat_faces
+    for entry in "${pictures[@]}"; do
+      read -r name x y w h _ background <<<"$entry"
+      expect_contrast "$name's curve" 3 $((x + 1)) $((y + 1)) $((w - 2)) $((h - 2)) "$background"
+    done
+    for name in "${!buttons[@]}"; do
+      read -r left top width height <<<"${buttons[$name]}"
+      expect_contrast "$name's caption" 4.5 $((left + 4)) $((top + 4)) $((width - 8)) $((height - 8))
+    done
+    expect_contrast "Label1's words" 4.5 16 104 144 17
+    expect_contrast "Label2's words" 4.5 16 232 144 17
+    expect_contrast "Label3's words" 4.5 16 448 168 17
+    [ -z "${ZORIDOZO_E2E_SCREENSHOT:-}" ] || save_framed "$ZORIDOZO_E2E_SCREENSHOT"
+    # The author's details on the window's fixed yellow (the name without
+    # the olive rule in its last rows).
+    click Command1
+    expect_shown "$author_title"
+    author_shown() { import -window "$info_wid" "png:$tmp/shot.png" 2>>"$tmp/import.log"; }
+    poll author_shown || fail "could not photograph the author window"
+    expect_contrast "the author's name" 4.5 144 56 289 30 "#FFFF80"
+    expect_contrast "the author's qualification" 4.5 144 96 273 17 "#FFFF80"
+    expect_contrast "the author's profession" 4.5 144 120 273 41 "#FFFF80"
+    expect_contrast "the author's telephone" 4.5 144 176 273 17 "#FFFF80"
+    info_click 440 150
+    expect_hidden "$author_title"
     click cmdExit
     expect_end
     ;;

@@ -68,6 +68,7 @@ class ImageSurfaceTest : public QObject {
   void devicePixelRatioDrawsInDevicePixels();
   void resizingKeepsTheDrawing();
   void foregroundIsWrittenOpaque();
+  void newForegroundRecoloursTheDrawing();
   void modulatedDrawingStaysInsideItsEnvelope();
   void hugeValuesDrawFullHeightCrossings();
 };
@@ -310,6 +311,38 @@ void ImageSurfaceTest::foregroundIsWrittenOpaque() {
   QCOMPARE(row[2], Ink);
   QCOMPARE(row[3], Ink);
   QCOMPARE(surface.Image().convertToFormat(QImage::Format_ARGB32).pixel(2, 1), Ink);
+}
+
+void ImageSurfaceTest::newForegroundRecoloursTheDrawing() {
+  ImageSurface surface = AudioArea();
+  surface.LineTo(0, 0);
+  surface.LineTo(300, 0.5F);
+  surface.LineTo(663, -1);
+  const QList<QPoint> drawn = InkedPixels(surface.Image());
+  QVERIFY(drawn.size() > 600);
+
+  constexpr QRgb Pale = 0xFFF0F0F0U;
+  surface.SetForeground(Pale);
+  QCOMPARE(surface.Foreground(), Pale);
+  QList<QPoint> pale;
+  for (int row = 0; row < surface.Image().height(); ++row) {
+    for (int column = 0; column < surface.Image().width(); ++column) {
+      const QRgb pixel = surface.Image().pixel(column, row);
+      if (pixel == Pale) {
+        pale.append(QPoint(column, row));
+      } else {
+        QCOMPARE(pixel, Paper);
+      }
+    }
+  }
+  QCOMPARE(pale, drawn);
+
+  // Back again, and what is drawn next is in the new colour as well.
+  surface.SetForeground(Ink);
+  surface.PlotPoint(10, 0.9F);
+  const QList<QPoint> again = InkedPixels(surface.Image());
+  QCOMPARE(again.size(), drawn.size() + 1);
+  QVERIFY(again.contains(QPoint(9, 4)));
 }
 
 void ImageSurfaceTest::modulatedDrawingStaysInsideItsEnvelope() {

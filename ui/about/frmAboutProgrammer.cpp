@@ -1,5 +1,6 @@
 #include "ui/about/frmAboutProgrammer.h"
 
+#include <QEvent>
 #include <QIcon>
 
 #include "AuthorInfo.h"
@@ -7,6 +8,7 @@
 #include "ui/about/ClickTracker.h"
 #include "ui/about/ImageControl.h"
 #include "ui/about/LineControl.h"
+#include "ui/common/Contrast.h"
 
 namespace zoridozo {
 
@@ -42,8 +44,30 @@ void frmAboutProgrammer::createPictures() {
   connect(image1_, &ImageControl::clicked, this, &frmAboutProgrammer::Image1_Click);
 }
 
+QColor frmAboutProgrammer::DetailsColour() const {
+  // The system's window text, unless it vanishes on the fixed yellow (the
+  // near-white of a dark theme).
+  return Readable(palette().color(QPalette::Active, QPalette::WindowText), QColor(Background),
+                  TextContrast);
+}
+
+void frmAboutProgrammer::changeEvent(QEvent* event) {
+  InformationWindow::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange) {
+    return;
+  }
+  const QColor text = DetailsColour();
+  for (ClickLabel* label : lblLabel_) {
+    if (label != nullptr && label->palette().color(QPalette::WindowText) != text) {
+      QPalette colours = label->palette();
+      colours.setColor(QPalette::WindowText, text);
+      label->setPalette(colours);
+    }
+  }
+}
+
 void frmAboutProgrammer::createLabels(const AuthorTexts& author) {
-  const QColor text = palette().color(QPalette::WindowText);
+  const QColor text = DetailsColour();
   const QFont details = CaptionFont(Face::Sans, 13, true);
   lblLabel_[0] = createLabel(QStringLiteral("lblLabel0"), TwipRect(2160, 840, 4335, 495),
                              author.name, CaptionFont(Face::Serif, 29, true), text, false);

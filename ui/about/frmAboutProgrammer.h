@@ -26,7 +26,9 @@ struct AuthorTexts {
 // name, qualification, profession and telephone number. A click on the
 // photograph, on any of the four texts or on the bare background hides it; a
 // click in the banner band (banner or title) or on the rule does nothing.
-// Never throws; a picture that cannot be read is left out.
+// The four details are in the system's window-text colour where it keeps
+// 4.5 : 1 with the yellow, in black where it does not, and follow a new system
+// palette. Never throws; a picture that cannot be read is left out.
 class frmAboutProgrammer final : public InformationWindow {
   Q_OBJECT
 
@@ -35,7 +37,12 @@ class frmAboutProgrammer final : public InformationWindow {
                               QWidget* parent = nullptr);
 
  protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // The colour of the four details on the yellow background.
+  [[nodiscard]] QColor DetailsColour() const;
+
   void createPictures();
   void createLabels(const AuthorTexts& author);
   void createBanner();

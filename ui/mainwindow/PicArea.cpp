@@ -1,6 +1,5 @@
 #include "ui/mainwindow/PicArea.h"
 
-#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -8,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "ui/common/Contrast.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ int WholePixels(float width) {
 PicArea::PicArea(const QRect& geometry, QRgb background, QWidget* parent)
     : QWidget(parent),
       surface_(DrawableSize(geometry.size()), devicePixelRatioF(), background,
-               QApplication::palette().color(QPalette::WindowText).rgb()),
+               zoridozo::Readable(palette().color(QPalette::Active, QPalette::WindowText),
+                                  QColor(background), zoridozo::CurveContrast)
+                   .rgb()),
       drawable_(DrawableSize(geometry.size())),
       ratio_(devicePixelRatioF()) {
   // The whole area is painted from the image, and the image never moves, so
@@ -76,6 +79,20 @@ void PicArea::FollowGeometry() {
   }
 }
 
+QRgb PicArea::DrawingColour() const {
+  return zoridozo::Readable(palette().color(QPalette::Active, QPalette::WindowText),
+                            QColor(surface_.Background()), zoridozo::CurveContrast)
+      .rgb();
+}
+
+void PicArea::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && DrawingColour() != surface_.Foreground()) {
+    surface_.SetForeground(DrawingColour());
+    update();
+  }
+}
+
 void PicArea::paintEvent(QPaintEvent* /*event*/) {
   // Moving to a screen of another pixel ratio repaints the whole area, so this
   // is where the image learns about it.
@@ -83,7 +100,7 @@ void PicArea::paintEvent(QPaintEvent* /*event*/) {
     FollowGeometry();
   }
   QPainter painter(this);
-  painter.setPen(palette().color(QPalette::WindowText));
+  painter.setPen(QColor(surface_.Foreground()));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
   painter.drawImage(QPoint(kBorder, kBorder), surface_.Image());

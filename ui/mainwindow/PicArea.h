@@ -13,8 +13,11 @@
 //
 // The drawable area is the outer rectangle less the border: (width - 2) x
 // (height - 2) logical pixels, held in device pixels so that it stays sharp at
-// any device pixel ratio. The drawing colour is the application palette's
-// window-text colour when the area is made.
+// any device pixel ratio. The drawing colour, of the curves and the border
+// alike, is the palette's window-text colour wherever it keeps a contrast of
+// CurveContrast with the background, and black (or white) where it does not,
+// as with a dark theme's near-white text on the fixed light backgrounds. It
+// follows the palette: a change repaints what is drawn in the new colour.
 //
 // The area takes the focus by Tab or click, shows no focus mark and reacts to
 // no key. Never throws.
@@ -39,6 +42,7 @@ class PicArea : public QWidget {
   [[nodiscard]] const zoridozo::ImageSurface& Image() const noexcept { return surface_; }
 
  protected:
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -47,6 +51,8 @@ class PicArea : public QWidget {
  private:
   // Brings the surface's drawable size and pixel ratio in line with the widget.
   void FollowGeometry();
+  // The drawing colour the palette gives on this area's background.
+  [[nodiscard]] QRgb DrawingColour() const;
 
   zoridozo::ImageSurface surface_;
   QSize drawable_;

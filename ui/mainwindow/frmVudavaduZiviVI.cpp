@@ -1,5 +1,6 @@
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QIcon>
@@ -17,7 +18,9 @@
 #include "signal/Numeric.h"
 #include "ui/about/AboutWindows.h"
 #include "ui/common/CaptionFont.h"
+#include "ui/common/Contrast.h"
 #include "ui/common/Twips.h"
+#include "ui/mainwindow/FaceButton.h"
 #include "ui/mainwindow/PercentBox.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/platform/WebPageLauncher.h"
@@ -54,6 +57,24 @@ QIcon PngIcon(const QString& path) {
   QImageReader reader(path, "png");
   reader.setAutoDetectImageFormat(false);
   return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+// Whether every label's fixed text colour reads on `face`. Qt's own light
+// face, #EFEFEF, is where the labels' colours were chosen: #008000 keeps
+// 4.47 : 1 there (4.51 on the #F0F0F0 of Windows), a hair short of the text
+// contrast, so a face at least as light counts as readable too.
+bool LabelsReadableOn(const QColor& face, const QList<QLabel*>& labels) {
+  static const double light_face = zoridozo::RelativeLuminance(QColor(0xEF, 0xEF, 0xEF));
+  if (zoridozo::RelativeLuminance(face) >= light_face) {
+    return true;
+  }
+  for (const QLabel* label : labels) {
+    if (zoridozo::ContrastRatio(label->palette().color(QPalette::WindowText), face) <
+        zoridozo::TextContrast) {
+      return false;
+    }
+  }
+  return true;
 }
 
 QString Sentence(const char* before, int blanks, const char* after) {
@@ -140,6 +161,8 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   // the border is fixed.
   setFixedSize(kClientWidth, kClientHeight);
 
+  FollowPalette();
+
   connect(afBtn, &QPushButton::clicked, this, [this] {
     DrawAudioFrequency();
     afPic_->update();
@@ -168,11 +191,12 @@ PicArea* frmVudavaduZiviVI::createPicArea(const char* name, const QRect& geometr
 
 QPushButton* frmVudavaduZiviVI::createButton(const char* name, const QRect& geometry,
                                              const QString& caption, QRgb face, const QFont& font) {
-  auto* button = new QPushButton(caption, this);
+  auto* button = new zoridozo::FaceButton(caption, this);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(geometry);
   button->setFont(font);
-  // Only the face is set; the caption keeps the system's button-text colour.
+  // The face is fixed; the caption keeps the system's button-text colour where
+  // it reads on the face (FollowPalette).
   QPalette palette = button->palette();
   palette.setColor(QPalette::Button, QColor(face));
   button->setPalette(palette);
@@ -240,6 +264,57 @@ void frmVudavaduZiviVI::ShowFrequencyWarning() {
   QMessageBox box(QMessageBox::Warning, Utf8(zoridozo::FrequencyWarningTitle),
                   Utf8(zoridozo::FrequencyWarningText), QMessageBox::Ok, this);
   box.exec();
+}
+
+void frmVudavaduZiviVI::FollowPalette() {
+  if (following_palette_) {
+    return;
+  }
+  following_palette_ = true;
+  // The window's own palette holds the face chosen last time; the system's is
+  // what a window without one would have.
+  const QPalette system = QApplication::palette(this);
+  const QList<QLabel*> labels = findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+  QColor face = system.color(QPalette::Active, QPalette::Button);
+  if (!LabelsReadableOn(face, labels)) {
+    face = Qt::white;  // where the darkest label colour keeps 5.1 : 1
+  }
+  // Set in every colour group, so that an inactive or disabled window
+  // shows the same pairs.
+  QPalette own = palette();
+  own.setColor(QPalette::Button, face);
+  setPalette(own);
+
+  for (auto* button : findChildren<zoridozo::FaceButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+    QPalette colours = button->palette();
+    colours.setColor(
+        QPalette::ButtonText,
+        zoridozo::Readable(
+            QApplication::palette(button).color(QPalette::Active, QPalette::ButtonText),
+            colours.color(QPalette::Active, QPalette::Button), zoridozo::TextContrast));
+    button->setPalette(colours);
+  }
+  for (auto* box : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+    const QPalette box_system = QApplication::palette(box);
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::Text,
+                     zoridozo::Readable(box_system.color(QPalette::Active, QPalette::Text),
+                                        box_system.color(QPalette::Active, QPalette::Base),
+                                        zoridozo::TextContrast));
+    box->setPalette(colours);
+  }
+  following_palette_ = false;
+}
+
+bool frmVudavaduZiviVI::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // A new system palette reaches the window as ApplicationPaletteChange, and
+  // only as a PaletteChange when it changes a colour the window does not set
+  // itself.
+  if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
+    FollowPalette();
+  }
+  return handled;
 }
 
 void frmVudavaduZiviVI::resizeEvent(QResizeEvent* event) {

@@ -26,6 +26,14 @@ class PicArea;
 // area. The resize event sets every picture area's Width to the client width
 // minus 15 (664 at the fixed size), and leaves them alone below 15.
 //
+// Colours: the picture backgrounds, the button faces and the labels' text
+// colours are fixed. The system's button face (behind the labels), button
+// text (on the faces), window text (curves and picture borders) and text (on
+// the boxes' base) are kept wherever they keep a contrast of 4.5 : 1 with what
+// they are drawn on (3 : 1 for curves); otherwise black is taken (white where
+// black does not read either, and always white for the face behind the
+// labels). A new system palette is followed at once, the drawings included.
+//
 // Exit and every close request (close box, Alt+F4, the window manager, a
 // session end routed here by CloseOnSessionEnd) call OpenProductWebPage(this)
 // and then EndProgram(), once per request; the close is never refused. If a
@@ -47,6 +55,7 @@ class frmVudavaduZiviVI : public QWidget, public zoridozo::WaveformWindow {
   zoridozo::PlotSurface& AMPic() override;
   void ShowFrequencyWarning() override;
 
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -59,6 +68,10 @@ class frmVudavaduZiviVI : public QWidget, public zoridozo::WaveformWindow {
                        const QString& role);
   QLabel* createLabel(const char* name, const QRect& geometry, const QString& caption, QRgb colour);
   void leave();
+  // Takes the system's colours wherever they read on what they are drawn on:
+  // the button face behind the labels, the button-text colour on each fixed
+  // face, the text colour of the boxes on their base.
+  void FollowPalette();
 
   PicArea* afPic_ = nullptr;
   PicArea* rfPic_ = nullptr;
@@ -66,4 +79,5 @@ class frmVudavaduZiviVI : public QWidget, public zoridozo::WaveformWindow {
   QLineEdit* af_ = nullptr;
   QLineEdit* rf_ = nullptr;
   PercentBox* percT_ = nullptr;
+  bool following_palette_ = false;
 };

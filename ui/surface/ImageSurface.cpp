@@ -105,6 +105,24 @@ void ImageSurface::SetDrawableSize(QSize drawable, qreal device_pixel_ratio) {
   Adopt(std::move(resized));
 }
 
+void ImageSurface::SetForeground(QRgb foreground) noexcept {
+  const QRgb pixel = foreground | 0xFF000000U;
+  if (pixel == pixel_) {
+    return;
+  }
+  // Points and lines are drawn unblended, so every pixel of the drawing is
+  // exactly the old foreground pixel; drawn in the background colour, it
+  // cannot be told from the background and stays.
+  if (pixel_ != (background_ | 0xFF000000U)) {
+    for (int row = 0; row < image_.height(); ++row) {
+      auto* line = reinterpret_cast<QRgb*>(image_.scanLine(row));
+      std::replace(line, line + image_.width(), pixel_, pixel);
+    }
+  }
+  foreground_ = foreground;
+  pixel_ = pixel;
+}
+
 void ImageSurface::Clear() {
   image_.fill(background_);
   MovePen(0, 0, Map(0, 0));

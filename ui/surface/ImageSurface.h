@@ -33,6 +33,11 @@ class ImageSurface final : public PlotSurface {
   // been made yet.
   void SetDrawableSize(QSize drawable, qreal device_pixel_ratio);
 
+  // Draws from now on in `foreground`, and repaints what was drawn in the old
+  // foreground colour in the new one, so a finished drawing takes the new
+  // colour as it stands. The background stays. Never throws.
+  void SetForeground(QRgb foreground) noexcept;
+
   [[nodiscard]] const QImage& Image() const noexcept { return image_; }
   [[nodiscard]] QRgb Background() const noexcept { return background_; }
   [[nodiscard]] QRgb Foreground() const noexcept { return foreground_; }
