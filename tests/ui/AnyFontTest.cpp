@@ -95,7 +95,9 @@ void AnyFontTest::sentencesRead() {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   auto* label = window.findChild<QLabel*>(QTest::currentDataTag());
   auto* edit = window.findChild<QWidget*>(box);
-  QVERIFY(label != nullptr && edit != nullptr);
+  if (label == nullptr || edit == nullptr) {
+    QFAIL("label or box missing");
+  }
   const int left = label->x();
   const int boxStart = edit->x() - left;
   const int boxEnd = edit->x() + edit->width() - left;  // first column past the box
