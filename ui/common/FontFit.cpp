@@ -123,6 +123,9 @@ QFont Stretched(const QFont& font, int stretch) {
 }  // namespace
 
 QFont SentenceFont(const QFont& font, std::span<const SentenceRow> rows) {
+  if (rows.empty()) {
+    return font;
+  }
   qreal closest = 0;
   for (int stretch = FullStretch; stretch >= NarrowestStretch; --stretch) {
     const QFont face = Stretched(font, stretch);

@@ -28,7 +28,8 @@ struct SentenceRow {
 // grid when the grid has a point inside the range. When no spacing serves at
 // the font's own width, the face is condensed (QFont::setStretch) in steps of
 // 1 % until one does, down to half width; beyond that the half-width font is
-// returned with the spacing that comes closest. Never throws.
+// returned with the spacing that comes closest. Without rows, `font` as it
+// is. Never throws.
 [[nodiscard]] QFont SentenceFont(const QFont& font, std::span<const SentenceRow> rows);
 
 // Whether `caption` in `font` fits `box`: each line within its width,
@@ -37,11 +38,12 @@ struct SentenceRow {
 [[nodiscard]] bool CaptionFits(const QFont& font, const QString& caption, QSize box, bool wrap);
 
 // `font` if the caption fits the box in it (see CaptionFits). Otherwise the
-// largest pixel size, down to half the font's, whose line is not taller than
-// the box, condensed (QFont::setStretch) by the least whole percentage, down
-// to half width, that makes the caption fit; at half size and half width it
-// stops, fitting or not. A font without a pixel size is returned unchanged.
-// Never throws.
+// font at the largest pixel size, down to half the font's, at which
+// condensing it (QFont::setStretch, in whole percentages down to half width)
+// makes the caption fit, condensed by the least percentage that does; sizes
+// whose single line is taller than the box are passed over. If even half size
+// at half width does not fit, that font is returned. A font without a pixel
+// size is returned unchanged. Never throws.
 [[nodiscard]] QFont FittedCaptionFont(const QFont& font, const QString& caption, QSize box,
                                       bool wrap);
 
