@@ -129,7 +129,7 @@ key=$( (
   echo "$sources"
   echo "$depends"
 ) | sha256sum | cut -c1-16)
-cache=${ZORIDOZO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zoridozo}
+cache=${ZORIDOZO_CACHE:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/zoridozo}
 tarball=$cache/debian-root-$key.tar.zst
 target=$scratch/root
 mkdir -p "$target"
@@ -143,8 +143,10 @@ exec_in_root() {
     target=$1; shift
     mount -t proc proc "$target/proc"
     mount --bind /dev "$target/dev"
-    mkdir -p "$target/tmp/.X11-unix"
-    mount --bind /tmp/.X11-unix "$target/tmp/.X11-unix"
+    if [ -d /tmp/.X11-unix ]; then
+      mkdir -p "$target/tmp/.X11-unix"
+      mount --bind /tmp/.X11-unix "$target/tmp/.X11-unix"
+    fi
     exec chroot "$target" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
       DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"
   ' in_root "$target" "$@"
@@ -188,15 +190,8 @@ fi
 installed=$(in_root dpkg-query -W -f='${Version}' zoridozo)
 say "installed zoridozo $installed with apt-get --no-install-recommends in $(($(date +%s) - started)) s"
 
-# The X server, with its socket in /tmp/.X11-unix (bind-mounted into the root).
-display=""
-for number in $(seq 70 99); do
-  if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
-    display=:$number
-    break
-  fi
-done
-[ -n "$display" ] || fail "no free X display number"
+# The X server, with its socket in /tmp/.X11-unix (bind-mounted into the
+# root); it picks a free display number itself and writes it to descriptor 3.
 xvfb_pid="" program_pid=""
 # The root takes half a gigabyte: only the screenshots and logs are kept.
 cleanup() {
@@ -206,13 +201,16 @@ cleanup() {
   return 0
 }
 trap cleanup EXIT
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+display=""
+for _ in $(seq 200); do
+  number=$(tr -dc 0-9 <"$scratch/display")
+  [ -n "$number" ] && display=:$number && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
   sleep 0.05
 done
-[ -e "/tmp/.X11-unix/X${display#:}" ] || fail "Xvfb did not start on $display"
+[ -n "$display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
 
 # The id of the first visible window titled $1, waiting for it.
 window_of() {
@@ -226,6 +224,21 @@ window_of() {
   return 1
 }
 
+# Saves window $1 as $2 once two screenshots in a row agree: the window has
+# finished painting.
+settled_shot() {
+  local previous=$2.previous.png tries=0
+  DISPLAY=$display import -window "$1" "$previous"
+  while [ $tries -lt 50 ]; do
+    sleep 0.1
+    DISPLAY=$display import -window "$1" "$2"
+    [ "$(compare -metric AE "$previous" "$2" null: 2>&1)" = 0 ] && { rm -f "$previous"; return 0; }
+    mv "$2" "$previous"
+    tries=$((tries + 1))
+  done
+  fail "window $1 kept changing for 5 s"
+}
+
 # Starts the program with "$@", saves main-$name.png and author-$name.png,
 # and ends it with SIGKILL (a close would ask for the product web page).
 shoot() {
@@ -235,14 +248,11 @@ shoot() {
   program_pid=$!
   main=$(window_of "$main_title") ||
     { cat "$scratch/program-$name.log" >&2; fail "$name: the main window did not show"; }
-  # Painted once mapped; a moment more for the first frame to land.
-  sleep 0.5
-  DISPLAY=$display import -window "$main" "$scratch/shots/main-$name.png"
+  settled_shot "$main" "$scratch/shots/main-$name.png"
   DISPLAY=$display xdotool mousemove --window "$main" $command1_x $command1_y click 1
   author=$(window_of "$author_title") ||
     { cat "$scratch/program-$name.log" >&2; fail "$name: the author window did not show"; }
-  sleep 0.5
-  DISPLAY=$display import -window "$author" "$scratch/shots/author-$name.png"
+  settled_shot "$author" "$scratch/shots/author-$name.png"
   kill -KILL "$program_pid" 2>/dev/null
   wait "$program_pid" 2>/dev/null || true
   program_pid=""
