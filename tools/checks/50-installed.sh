@@ -4,8 +4,8 @@
 # (debootstrap --variant=minbase bookworm, from the machine's configured
 # Debian mirror), starts the installed program inside that root (chroot) on a
 # private X server (Xvfb, outside, its socket bind-mounted in), and compares
-# screenshots of the main window and the author window, pixel for pixel, with
-# the same program started from the build tree on this machine. A missing
+# screenshots of the main window and both information windows, pixel for
+# pixel, with the same program started from the build tree on this machine. A missing
 # font, plugin or library the package fails to depend on shows up as a
 # different picture or a program that does not start.
 #
@@ -28,8 +28,12 @@ build=${BUILD_DIR:-$root/build-pkg}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 readonly suite=bookworm
 readonly main_title="Zoridozo Dovu Devivived Erevavuzid" author_title="About Programmer"
-# Command1, "About Programmer", in client pixels: its centre.
-readonly command1_x=580 command1_y=244
+readonly product_title="About Vudavadu Zivi VI"
+# In client pixels: the centres of Command1 ("About Programmer") and
+# cmdAboutProduct, and a spot of the author window's background (a click there
+# hides it).
+readonly command1_x=580 command1_y=244 about_product_x=580 about_product_y=116
+readonly author_background_x=440 author_background_y=150
 readonly wait_ms=15000
 
 fail() {
@@ -239,10 +243,11 @@ settled_shot() {
   fail "window $1 kept changing for 5 s"
 }
 
-# Starts the program with "$@", saves main-$name.png and author-$name.png,
-# and ends it with SIGKILL (a close would ask for the product web page).
+# Starts the program with "$@", saves main-$name.png, author-$name.png and
+# product-$name.png, and ends it with SIGKILL (a close would ask for the
+# product web page).
 shoot() {
-  local name=$1 main author
+  local name=$1 main author product
   shift
   "$@" >"$scratch/program-$name.log" 2>&1 &
   program_pid=$!
@@ -253,6 +258,12 @@ shoot() {
   author=$(window_of "$author_title") ||
     { cat "$scratch/program-$name.log" >&2; fail "$name: the author window did not show"; }
   settled_shot "$author" "$scratch/shots/author-$name.png"
+  DISPLAY=$display xdotool mousemove --window "$author" $author_background_x $author_background_y \
+    click 1
+  DISPLAY=$display xdotool mousemove --window "$main" $about_product_x $about_product_y click 1
+  product=$(window_of "$product_title") ||
+    { cat "$scratch/program-$name.log" >&2; fail "$name: the product window did not show"; }
+  settled_shot "$product" "$scratch/shots/product-$name.png"
   kill -KILL "$program_pid" 2>/dev/null
   wait "$program_pid" 2>/dev/null || true
   program_pid=""
@@ -263,7 +274,7 @@ shoot development "${plain_env[@]}" "$program"
 shoot installed exec_in_root env DISPLAY="$display" /usr/bin/zoridozo
 
 status=0
-for window in main author; do
+for window in main author product; do
   a=$scratch/shots/$window-development.png b=$scratch/shots/$window-installed.png
   # compare prints the number of differing pixels, or why it could not count.
   differing=$(compare -metric AE "$a" "$b" "$scratch/shots/$window-difference.png" 2>&1) || true
