@@ -63,7 +63,20 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZORIDOZO_HOMEPAGE})
 # The dependencies are read off the libraries the program links
-# (dpkg-shlibdeps, from dpkg-dev).
+# (dpkg-shlibdeps, from dpkg-dev), and added to what the program needs at run
+# time without linking it:
+# - fonts-liberation: Liberation Sans and Serif, the faces of every caption
+#   but one; without them fontconfig falls back to another face and the
+#   windows no longer look as they were made.
+# - fonts-urw-base35: Nimbus Sans Narrow, the condensed face of the author
+#   window's title.
+# - xdg-utils: xdg-open, which every exit and the product window's link start
+#   to open the product web page.
+# The xcb platform plugin and the GIF and JPEG readers (banner and photograph)
+# ship in libqt6gui6, which the linked libraries already bring.
+# tools/checks/50-installed.sh installs the package with
+# --no-install-recommends on a minimal Debian root to prove the list whole.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-urw-base35, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the release as a user would get it: builds the Debian package with
 # cpack, unpacks it into a scratch root with dpkg -x, and checks what it
-# ships: name and version, the dependencies read off the linked libraries,
-# the themed icons, the .desktop entry (desktop-file-validate) and the
+# ships: name and version, the dependencies (read off the linked libraries,
+# and the added fonts and opener), the themed icons, the .desktop entry
+# (desktop-file-validate) and the
 # AppStream metadata (appstreamcli, offline, the file and the unpacked tree).
 # It compiles the Windows resource script with windres and reads back its
 # icon and version record. Then it starts the unpacked program on the
@@ -52,6 +53,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libqt6core6 libqt6widgets6; do
   [[ "$depends" == *"$library "* || "$depends" == *"$library," || "$depends" == *"$library" ]] ||
     fail "Depends lacks $library (were the shared-library dependencies computed?): $depends"
+done
+# What the program needs without linking it: its fonts and the web-page opener.
+for needed in fonts-liberation fonts-urw-base35 xdg-utils; do
+  [[ ", $depends," == *", $needed,"* || ", $depends," == *", $needed ("* ]] ||
+    fail "Depends lacks $needed: $depends"
 done
 
 dpkg -x "$deb" "$scratch/root"

@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "ui/about/ClickLabel.h"
+#include "ui/common/FontFit.h"
 
 namespace zoridozo {
 
@@ -38,7 +39,9 @@ ClickLabel* InformationWindow::createLabel(const QString& name, QRect geometry,
   label->setObjectName(name);
   label->setGeometry(geometry);
   label->setText(caption);
-  label->setFont(font);
+  // A face wider than the one the layout was made for is condensed until the
+  // caption fits its label again.
+  label->setFont(FittedCaptionFont(font, caption, geometry.size(), true));
   label->setWordWrap(true);
   label->setAlignment(alignment | Qt::AlignTop);
   label->setMargin(0);

@@ -34,6 +34,8 @@ class InformationWindow : public QDialog {
   // A label child of this window, word-wrapped at blanks, in front of every
   // child made before it. An opaque label fills its rectangle with the
   // window's background colour; a transparent one lets what is behind show.
+  // When the caption does not fit the rectangle in the face `font` resolves
+  // to, the font is condensed until it does (see FittedCaptionFont).
   ClickLabel* createLabel(const QString& name, QRect geometry, const QString& caption, QFont font,
                           QColor text, bool opaque, Qt::Alignment alignment = Qt::AlignLeft);
 };

@@ -19,6 +19,7 @@
 #include "ui/about/AboutWindows.h"
 #include "ui/common/CaptionFont.h"
 #include "ui/common/Contrast.h"
+#include "ui/common/FontFit.h"
 #include "ui/common/Twips.h"
 #include "ui/mainwindow/FaceButton.h"
 #include "ui/mainwindow/PercentBox.h"
@@ -36,17 +37,22 @@ constexpr int kClientHeight = Px(7290);
 constexpr int kPictureMargin = 15;
 
 // The bitmap face "MS Sans Serif" in its 8.25 pt and 9.75 pt sizes, at 96 dpi.
-// Liberation Sans (metrically Arial) is the nearest sans face, but its blank is
-// narrower; 0.75 pixel of tracking brings each label's run of blanks back to
-// the width of the box that sits over it, with "Hz" or "%" visible after it.
+// Whatever sans face stands in for it has blanks of its own width: the
+// tracking of the labels and boxes is measured on the face the font resolves
+// to once the rows are laid out (0.75 pixel for Liberation Sans).
 constexpr int kButtonPixels = 11;
 constexpr int kTextPixels = 13;
-constexpr qreal kTextTracking = 0.75;
 
 QFont TextFont() {
-  QFont font = zoridozo::CaptionFont(zoridozo::Face::Sans, kTextPixels, true);
-  font.setLetterSpacing(QFont::AbsoluteSpacing, kTextTracking);
-  return font;
+  return zoridozo::CaptionFont(zoridozo::Face::Sans, kTextPixels, true);
+}
+
+// The row of `label` with `box` over its run of blanks; `covered_from` is
+// where something in front of the label starts, if anything does.
+zoridozo::SentenceRow Row(const QLabel& label, const QWidget& box, int covered_from = 0) {
+  const QRect area = label.geometry();
+  return {label.text(), area, box.geometry(),
+          covered_from > 0 ? covered_from : area.x() + area.width()};
 }
 
 // QIcon's own file loader, and QImageReader when it may guess the format,
@@ -148,6 +154,15 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   // Labels lie below everything else; Label3's right end is under AMBtn.
   for (QLabel* label : {label1, label2, label3}) {
     label->lower();
+  }
+  // Each box covers exactly its label's run of blanks, with "Hz" or "%"
+  // visible after it, in whichever face the font resolved to.
+  const zoridozo::SentenceRow rows[] = {Row(*label1, *af_), Row(*label2, *rf_),
+                                        Row(*label3, *percT_, amBtn->x())};
+  const QFont text = zoridozo::SentenceFont(TextFont(), rows);
+  for (QWidget* sentence :
+       std::initializer_list<QWidget*>{label1, af_, label2, rf_, label3, percT_}) {
+    sentence->setFont(text);
   }
 
   const std::initializer_list<QWidget*> tabOrder = {

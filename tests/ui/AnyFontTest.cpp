@@ -1,0 +1,205 @@
+#include "AnyFontTest.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+#include <memory>
+
+#include "ProductInfo.h"
+#include "ui/about/frmAboutProduct.h"
+#include "ui/about/frmAboutProgrammer.h"
+#include "ui/mainwindow/frmVudavaduZiviVI.h"
+
+namespace {
+
+constexpr QRgb Olive = 0x808000;
+
+QImage Rgb32(QImage image) {
+  image.setDevicePixelRatio(1);
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The columns, relative to the image, that hold a pixel other than `blank`.
+QList<int> InkColumns(const QImage& image, QRgb blank) {
+  QList<int> columns;
+  for (int x = 0; x < image.width(); ++x) {
+    for (int y = 0; y < image.height(); ++y) {
+      if ((image.pixel(x, y) & 0xFFFFFF) != (blank & 0xFFFFFF)) {
+        columns << x;
+        break;
+      }
+    }
+  }
+  return columns;
+}
+
+// The label's caption as it paints it, but on a canvas with room to its right,
+// so nothing the label's own edge would clip is lost.
+QImage Unclipped(const QLabel& label) {
+  QImage canvas(label.width() + 200, label.height(), QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  QPainter painter(&canvas);
+  painter.setFont(label.font());
+  painter.setPen(Qt::black);
+  painter.drawText(QRect(0, 0, canvas.width(), canvas.height()), int(label.alignment()),
+                   label.text());
+  return canvas;
+}
+
+std::unique_ptr<QDialog> MakeWindow(const QString& kind) {
+  if (kind == QLatin1String("product")) {
+    return std::make_unique<zoridozo::frmAboutProduct>(zoridozo::ProductWebHost);
+  }
+  return std::make_unique<zoridozo::frmAboutProgrammer>();
+}
+
+}  // namespace
+
+// Without this the test would only show the faces it was made for.
+void AnyFontTest::onlyTheOfferedFacesResolve() {
+  bool dejavu = false;
+  for (const QString& family : QFontDatabase::families()) {
+    QVERIFY2(!family.contains(QLatin1String("Liberation")) &&
+                 !family.contains(QLatin1String("Nimbus")) &&
+                 !family.contains(QLatin1String("URW")),
+             qPrintable(family));
+    dejavu = dejavu || family.startsWith(QLatin1String("DejaVu"));
+  }
+  QVERIFY(dejavu);
+  frmVudavaduZiviVI window;
+  const auto* label = window.findChild<QLabel*>(QStringLiteral("Label1"));
+  QVERIFY(QFontInfo(label->font()).family().startsWith(QLatin1String("DejaVu")));
+}
+
+void AnyFontTest::sentencesRead_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("coveredBy");  // what lies over the label's right end
+  QTest::newRow("Label1") << "AF" << QString();
+  QTest::newRow("Label2") << "RF" << QString();
+  QTest::newRow("Label3") << "PercT"
+                          << "AMBtn";
+}
+
+// "Audio Frequency:", the box, "Hz": every letter outside the box, the ones
+// after it painted on the window, none past what covers the label.
+void AnyFontTest::sentencesRead() {
+  QFETCH(QString, box);
+  QFETCH(QString, coveredBy);
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* label = window.findChild<QLabel*>(QTest::currentDataTag());
+  auto* edit = window.findChild<QWidget*>(box);
+  if (label == nullptr || edit == nullptr) {
+    QFAIL("label or box missing");
+  }
+  const int left = label->x();
+  const int boxStart = edit->x() - left;
+  const int boxEnd = edit->x() + edit->width() - left;  // first column past the box
+  int visibleEnd = label->width();
+  if (!coveredBy.isEmpty()) {
+    visibleEnd = window.findChild<QWidget*>(coveredBy)->x() - left;
+  }
+  QVERIFY(boxEnd < visibleEnd);
+
+  const QList<int> ink = InkColumns(Unclipped(*label), qRgb(255, 255, 255));
+  QVERIFY(!ink.isEmpty());
+  int before = 0;
+  int after = 0;
+  for (const int x : ink) {
+    QVERIFY2(x < boxStart || (x >= boxEnd && x < visibleEnd),
+             qPrintable(QStringLiteral("ink at column %1: box %2..%3, visible to %4")
+                            .arg(x)
+                            .arg(boxStart)
+                            .arg(boxEnd - 1)
+                            .arg(visibleEnd - 1)));
+    (x < boxStart ? before : after) += 1;
+  }
+  QVERIFY(before > 0);
+  QVERIFY(after > 0);
+
+  // The window shows those letters as the label paints them: nothing covers
+  // them, and the label does not clip them.
+  const QColor face = label->palette().color(label->backgroundRole());
+  const QImage own = Rgb32(label->grab().toImage());
+  const QImage shown = Rgb32(window.grab(label->geometry()).toImage());
+  const QList<int> painted = InkColumns(own, face.rgb());
+  QCOMPARE(painted.size(), ink.size());
+  for (int x = boxEnd; x < visibleEnd; ++x) {
+    for (int y = 0; y < own.height(); ++y) {
+      QCOMPARE(shown.pixel(x, y), own.pixel(x, y));
+    }
+  }
+  QCOMPARE(InkColumns(shown.copy(boxEnd, 0, visibleEnd - boxEnd, own.height()), face.rgb()).size(),
+           after);
+}
+
+void AnyFontTest::captionsFit_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("name");
+  for (const char* name : {"lbl0", "lbl1", "lbl2", "lblLink", "lbl3"}) {
+    QTest::addRow("product %s", name) << "product" << name;
+  }
+  for (const char* name : {"Label1", "lblLabel0", "lblLabel1", "lblLabel2", "lblLabel3"}) {
+    QTest::addRow("author %s", name) << "programmer" << name;
+  }
+}
+
+void AnyFontTest::captionsFit() {
+  QFETCH(QString, kind);
+  QFETCH(QString, name);
+  const auto window = MakeWindow(kind);
+  const auto* label = window->findChild<QLabel*>(name);
+  QVERIFY(label != nullptr);
+  QVERIFY(QFontInfo(label->font()).family().startsWith(QLatin1String("DejaVu")));
+  const int needed = label->heightForWidth(label->width());
+  QVERIFY2(needed <= label->height(),
+           qPrintable(QStringLiteral("needs %1 px of %2").arg(needed).arg(label->height())));
+  const QFontMetrics metrics(label->font());
+  const QRect used = metrics.boundingRect(QRect(0, 0, label->width(), 1000),
+                                          Qt::TextWordWrap | label->alignment(), label->text());
+  QVERIFY2(used.width() <= label->width(), qPrintable(QString::number(used.width())));
+}
+
+// "About Programmer" on one line, every letter painted: the olive on the
+// window spans the whole caption, not just its first word.
+void AnyFontTest::authorTitleIsWhole() {
+  zoridozo::frmAboutProgrammer window;
+  const auto* title = window.findChild<QLabel*>(QStringLiteral("Label1"));
+  QVERIFY(title != nullptr);
+  QCOMPARE(title->text(), QString("About Programmer"));
+  const QFontMetrics metrics(title->font());
+  QVERIFY(title->heightForWidth(title->width()) < 2 * metrics.lineSpacing());
+  QVERIFY2(metrics.horizontalAdvance(title->text()) <= title->width(),
+           qPrintable(QString::number(metrics.horizontalAdvance(title->text()))));
+
+  const QList<int> ink = InkColumns(Unclipped(*title), qRgb(255, 255, 255));
+  QVERIFY(!ink.isEmpty());
+  QVERIFY2(ink.last() < title->width(), qPrintable(QString::number(ink.last())));
+
+  const QImage shown = Rgb32(window.grab(title->geometry()).toImage());
+  int first = shown.width();
+  int last = -1;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      if ((shown.pixel(x, y) & 0xFFFFFF) == Olive) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+  }
+  // Antialiased edges are not pure olive: allow two columns at either end.
+  QVERIFY2(first <= ink.first() + 2 && last >= ink.last() - 2,
+           qPrintable(QStringLiteral("olive %1..%2, caption %3..%4")
+                          .arg(first)
+                          .arg(last)
+                          .arg(ink.first())
+                          .arg(ink.last())));
+}
+
+QTEST_MAIN(AnyFontTest)

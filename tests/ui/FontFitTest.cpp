@@ -1,0 +1,93 @@
+#include "FontFitTest.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QTest>
+
+#include "ui/common/CaptionFont.h"
+#include "ui/common/FontFit.h"
+
+using zoridozo::SentenceRow;
+
+namespace {
+
+QFont Text() {
+  return zoridozo::CaptionFont(zoridozo::Face::Sans, 13, true);
+}
+
+const QString AudioCaption = QStringLiteral("Audio Frequency:") + QString(15, ' ') + "Hz";
+
+// The rules SentenceFont promises, on the returned font's own metrics.
+bool ReadsRight(const QFont& font, const SentenceRow& row) {
+  const QFontMetricsF metrics(font);
+  const qsizetype blanks = row.caption.indexOf(QStringLiteral("  "));
+  const qsizetype after = row.caption.lastIndexOf(' ') + 1;
+  const qreal origin = row.label.x();
+  return origin + metrics.horizontalAdvance(row.caption.left(blanks)) <= row.box.x() - 1 &&
+         origin + metrics.horizontalAdvance(row.caption.left(after)) >=
+             row.box.x() + row.box.width() + 1 &&
+         origin + metrics.horizontalAdvance(row.caption) <= row.visible_right;
+}
+
+}  // namespace
+
+void FontFitTest::sentenceSpacing_data() {
+  QTest::addColumn<QRect>("box");
+  QTest::addColumn<int>("visibleRight");
+  QTest::addColumn<double>("spacing");  // NaN: any that serves
+  QTest::addColumn<bool>("condensed");
+  // Label1 as the main window lays it out.
+  QTest::newRow("main window's audio row: the grid point")
+      << QRect(160, 104, 33, 19) << 225 << 0.75 << false;
+  // Ending by column 160 takes a spacing of -0.2 px or less, starting "Hz"
+  // right of a box at 100 one of -2 px or more: only a narrower face serves.
+  QTest::newRow("words too long for the space: condensed")
+      << QRect(100, 104, 33, 19) << 160 << std::nan("") << true;
+}
+
+void FontFitTest::sentenceSpacing() {
+  QFETCH(QRect, box);
+  QFETCH(int, visibleRight);
+  QFETCH(double, spacing);
+  QFETCH(bool, condensed);
+  QCOMPARE(QFontInfo(Text()).family(), QString("Liberation Sans"));
+  const SentenceRow rows[] = {{AudioCaption, QRect(16, 104, 209, 17), box, visibleRight}};
+  const QFont font = zoridozo::SentenceFont(Text(), rows);
+  QCOMPARE(font.letterSpacingType(), QFont::AbsoluteSpacing);
+  if (!std::isnan(spacing)) {
+    QCOMPARE(font.letterSpacing(), spacing);
+  }
+  QCOMPARE(font.stretch() != Text().stretch(), condensed);
+  QVERIFY(!condensed || font.stretch() < 100);
+  QVERIFY(ReadsRight(font, rows[0]));
+  QCOMPARE(font.pixelSize(), 13);
+  QVERIFY(font.bold());
+}
+
+void FontFitTest::captionFont_data() {
+  QTest::addColumn<QSize>("box");
+  QTest::addColumn<bool>("unchanged");
+  QTest::addColumn<bool>("smaller");
+  const QString caption = QStringLiteral("About Programmer");
+  QTest::newRow("fits as it is") << QSize(400, 40) << true << false;
+  QTest::newRow("too narrow: condensed") << QSize(150, 40) << false << false;
+  QTest::newRow("too low for one line: smaller") << QSize(400, 12) << false << true;
+}
+
+void FontFitTest::captionFont() {
+  QFETCH(QSize, box);
+  QFETCH(bool, unchanged);
+  QFETCH(bool, smaller);
+  const QFont font = zoridozo::CaptionFont(zoridozo::Face::Sans, 20, false);
+  const QString caption = QStringLiteral("About Programmer");
+  QVERIFY(!unchanged || zoridozo::CaptionFits(font, caption, box, true));
+  QVERIFY(unchanged || !zoridozo::CaptionFits(font, caption, box, true));
+  const QFont fitted = zoridozo::FittedCaptionFont(font, caption, box, true);
+  QVERIFY(zoridozo::CaptionFits(fitted, caption, box, true));
+  QCOMPARE(fitted == font, unchanged);
+  QCOMPARE(fitted.pixelSize() < font.pixelSize(), smaller);
+  // One line: wrapping would lose the second word under the label's edge.
+  QVERIFY(QFontMetrics(fitted).boundingRect(caption).width() <= box.width());
+}
+
+QTEST_MAIN(FontFitTest)

@@ -1,0 +1,296 @@
+#!/usr/bin/env bash
+# Checks the package where users run it: builds the .deb with cpack, installs
+# it with apt-get --no-install-recommends into a minimal Debian 12 root
+# (debootstrap --variant=minbase bookworm, from the machine's configured
+# Debian mirror), starts the installed program inside that root (chroot) on a
+# private X server (Xvfb, outside, its socket bind-mounted in), and compares
+# screenshots of the main window and both information windows, pixel for
+# pixel, with the same program started from the build tree on this machine. A missing
+# font, plugin or library the package fails to depend on shows up as a
+# different picture or a program that does not start.
+#
+# The root with the package's dependencies installed is cached as a tarball,
+# keyed by the mirror lines and the package's dependency fields:
+#   ${ZORIDOZO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zoridozo}/debian-root-<key>.tar.zst
+# A cold run (a fresh CI machine) bootstraps and downloads; delete the tarball
+# to refresh it.
+#
+# Needs root (chroot, mounts in a private mount namespace), or sudo without a
+# password. ZORIDOZO_SKIP_INSTALLED_CHECK=1 skips it, loudly, off CI only.
+#
+#   BUILD_DIR  a configured and built tree (default: build-pkg in the source
+#              root, configured as Release when missing)
+#   JOBS       parallel build jobs
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${BUILD_DIR:-$root/build-pkg}
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+readonly suite=bookworm
+readonly main_title="Zoridozo Dovu Devivived Erevavuzid" author_title="About Programmer"
+readonly product_title="About Vudavadu Zivi VI"
+# In client pixels: the centres of Command1 ("About Programmer") and
+# cmdAboutProduct, and a spot of the author window's background (a click there
+# hides it).
+readonly command1_x=580 command1_y=244 about_product_x=580 about_product_y=116
+readonly author_background_x=440 author_background_y=150
+readonly wait_ms=15000
+
+fail() {
+  echo "50-installed: $*" >&2
+  exit 1
+}
+say() { echo "50-installed: $*"; }
+
+if [ "${ZORIDOZO_SKIP_INSTALLED_CHECK:-}" = 1 ]; then
+  [ "${CI:-}" = true ] && fail "ZORIDOZO_SKIP_INSTALLED_CHECK=1 is not honoured on CI"
+  say "SKIPPED on request (ZORIDOZO_SKIP_INSTALLED_CHECK=1): the installed package was not checked"
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    exec sudo -n --preserve-env=BUILD_DIR,JOBS,CI,ZORIDOZO_CACHE,XDG_CACHE_HOME,HOME \
+      bash "${BASH_SOURCE[0]}" "$@"
+  fi
+  fail "needs root, or sudo without a password, to make and enter the Debian root" \
+    "(ZORIDOZO_SKIP_INSTALLED_CHECK=1 skips this check off CI)"
+fi
+
+for tool in cpack dpkg-deb debootstrap chroot unshare mount Xvfb xdotool import compare zstd \
+  python3 sha256sum; do
+  command -v "$tool" >/dev/null || fail "$tool not found (see tools/debian-packages)"
+done
+
+started=$(date +%s)
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORIDOZO_BUILD_TESTS=OFF \
+    -DZORIDOZO_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" --parallel "$jobs" >/dev/null
+[ -f "$build/CPackConfig.cmake" ] || fail "no CPackConfig.cmake in $build: is the zoridozo program built?"
+program=$build/ui/zoridozo
+[ -x "$program" ] || fail "no program at $program"
+
+scratch=$build/installed-check
+rm -rf "$scratch"
+mkdir -p "$scratch/out" "$scratch/shots"
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
+debs=("$scratch/out"/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, got: ${debs[*]}"
+deb=${debs[0]}
+
+# The Debian archive this machine is set up with: its entries for bookworm,
+# bookworm-updates and bookworm-security (one-line and deb822 formats).
+sources=$(
+  python3 - "$suite" <<'EOF'
+import glob, sys
+suite = sys.argv[1]
+wanted = {suite, suite + "-updates", suite + "-security"}
+entries = []
+def add(uris, suites, components):
+    for uri in uris:
+        for s in suites:
+            if s in wanted and "main" in components:
+                entries.append((uri.rstrip("/"), s))
+files = glob.glob("/etc/apt/sources.list") + sorted(glob.glob("/etc/apt/sources.list.d/*.list"))
+for name in files:
+    for line in open(name, encoding="utf-8"):
+        words = line.split("#", 1)[0].split()
+        if len(words) < 3 or words[0] != "deb":
+            continue
+        words = words[1:]
+        if words[0].startswith("["):
+            while words and not words[0].endswith("]"):
+                words = words[1:]
+            words = words[1:]
+        if len(words) >= 3:
+            add([words[0]], [words[1]], words[2:])
+for name in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
+    for stanza in open(name, encoding="utf-8").read().split("\n\n"):
+        fields = {}
+        for line in stanza.splitlines():
+            if line.startswith("#") or ":" not in line or line[:1].isspace():
+                continue
+            key, value = line.split(":", 1)
+            fields[key.strip().lower()] = value.split()
+        if "deb" in fields.get("types", []) and fields.get("enabled", ["yes"]) != ["no"]:
+            add(fields.get("uris", []), fields.get("suites", []), fields.get("components", []))
+seen = set()
+for uri, s in entries:
+    if (uri, s) not in seen:
+        seen.add((uri, s))
+        print(f"deb {uri} {s} main")
+EOF
+)
+mirror=$(awk -v s="$suite" '$3 == s { print $2; exit }' <<<"$sources")
+[ -n "$mirror" ] || fail "no Debian $suite mirror configured in /etc/apt/sources.list*"
+
+depends=$(dpkg-deb -f "$deb" Pre-Depends Depends)
+key=$( (
+  echo "recipe 1 minbase $suite $(dpkg --print-architecture)"
+  echo "$sources"
+  echo "$depends"
+) | sha256sum | cut -c1-16)
+cache=${ZORIDOZO_CACHE:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/zoridozo}
+tarball=$cache/debian-root-$key.tar.zst
+target=$scratch/root
+mkdir -p "$target"
+
+# Becomes a command inside the root, with /proc, /dev and the X socket
+# directory mounted in a private mount namespace that goes away with it. The
+# command keeps the caller's process id, so a subshell started in the
+# background can be killed by its id.
+exec_in_root() {
+  exec unshare --mount --propagation private /bin/sh -ec '
+    target=$1; shift
+    mount -t proc proc "$target/proc"
+    mount --bind /dev "$target/dev"
+    if [ -d /tmp/.X11-unix ]; then
+      mkdir -p "$target/tmp/.X11-unix"
+      mount --bind /tmp/.X11-unix "$target/tmp/.X11-unix"
+    fi
+    exec chroot "$target" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+      DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"
+  ' in_root "$target" "$@"
+}
+in_root() { (exec_in_root "$@"); }
+
+install_package() {
+  cp "$deb" "$target/tmp/zoridozo.deb"
+  in_root apt-get install -y -q --no-install-recommends /tmp/zoridozo.deb \
+    >"$scratch/apt-install.log" 2>&1 ||
+    { tail -n 40 "$scratch/apt-install.log" >&2; fail "apt-get install of the package failed"; }
+  rm -f "$target/tmp/zoridozo.deb"
+}
+
+if [ -f "$tarball" ]; then
+  tar -C "$target" --zstd -xf "$tarball" || fail "cannot unpack the cached root $tarball"
+  say "root from the cache ($(basename "$tarball"))"
+  install_package
+else
+  say "no cached root: debootstrap --variant=minbase $suite from $mirror"
+  debootstrap --variant=minbase "$suite" "$target" "$mirror" >"$scratch/debootstrap.log" 2>&1 ||
+    { tail -n 40 "$scratch/debootstrap.log" >&2; fail "debootstrap failed (is $mirror reachable?)"; }
+  echo "$sources" >"$target/etc/apt/sources.list"
+  cp /etc/resolv.conf "$target/etc/resolv.conf" 2>/dev/null || true
+  # A proxy this machine's apt goes through serves the root's apt as well.
+  apt-config dump | grep -i '^Acquire::[a-z]*::Proxy' >"$target/etc/apt/apt.conf.d/01proxy" || true
+  in_root apt-get update -q >"$scratch/apt-update.log" 2>&1 ||
+    { tail -n 40 "$scratch/apt-update.log" >&2; fail "apt-get update in the root failed"; }
+  install_package
+  # The cache holds the dependencies, not the package: each run installs the
+  # package it has just built.
+  in_root dpkg --purge zoridozo >/dev/null
+  in_root apt-get clean
+  mkdir -p "$cache"
+  # Written aside and renamed, so a run beside this one never reads half a file.
+  part=$tarball.$$.part
+  tar -C "$target" --zstd -cf "$part" . && mv "$part" "$tarball" ||
+    { rm -f "$part"; fail "cannot write the cached root $tarball"; }
+  install_package
+fi
+installed=$(in_root dpkg-query -W -f='${Version}' zoridozo)
+say "installed zoridozo $installed with apt-get --no-install-recommends in $(($(date +%s) - started)) s"
+
+# The X server, with its socket in /tmp/.X11-unix (bind-mounted into the
+# root); it picks a free display number itself and writes it to descriptor 3.
+xvfb_pid="" program_pid=""
+# The root takes half a gigabyte: only the screenshots and logs are kept.
+cleanup() {
+  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$target"
+  return 0
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display=""
+for _ in $(seq 200); do
+  number=$(tr -dc 0-9 <"$scratch/display")
+  [ -n "$number" ] && display=:$number && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -n "$display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
+
+# The id of the first visible window titled $1, waiting for it.
+window_of() {
+  local id="" waited=0
+  while [ $waited -lt $wait_ms ]; do
+    id=$(DISPLAY=$display xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+    waited=$((waited + 100))
+  done
+  return 1
+}
+
+# Saves window $1 as $2 once two screenshots in a row agree: the window has
+# finished painting.
+settled_shot() {
+  local previous=$2.previous.png tries=0
+  DISPLAY=$display import -window "$1" "$previous"
+  while [ $tries -lt 50 ]; do
+    sleep 0.1
+    DISPLAY=$display import -window "$1" "$2"
+    [ "$(compare -metric AE "$previous" "$2" null: 2>&1)" = 0 ] && { rm -f "$previous"; return 0; }
+    mv "$2" "$previous"
+    tries=$((tries + 1))
+  done
+  fail "window $1 kept changing for 5 s"
+}
+
+# Starts the program with "$@", saves main-$name.png, author-$name.png and
+# product-$name.png, and ends it with SIGKILL (a close would ask for the
+# product web page).
+shoot() {
+  local name=$1 main author product
+  shift
+  "$@" >"$scratch/program-$name.log" 2>&1 &
+  program_pid=$!
+  main=$(window_of "$main_title") ||
+    { cat "$scratch/program-$name.log" >&2; fail "$name: the main window did not show"; }
+  settled_shot "$main" "$scratch/shots/main-$name.png"
+  DISPLAY=$display xdotool mousemove --window "$main" $command1_x $command1_y click 1
+  author=$(window_of "$author_title") ||
+    { cat "$scratch/program-$name.log" >&2; fail "$name: the author window did not show"; }
+  settled_shot "$author" "$scratch/shots/author-$name.png"
+  DISPLAY=$display xdotool mousemove --window "$author" $author_background_x $author_background_y \
+    click 1
+  DISPLAY=$display xdotool mousemove --window "$main" $about_product_x $about_product_y click 1
+  product=$(window_of "$product_title") ||
+    { cat "$scratch/program-$name.log" >&2; fail "$name: the product window did not show"; }
+  settled_shot "$product" "$scratch/shots/product-$name.png"
+  kill -KILL "$program_pid" 2>/dev/null
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+}
+
+plain_env=(env -i PATH=/usr/bin:/bin HOME="$scratch" LC_ALL=C.UTF-8 DISPLAY="$display")
+shoot development "${plain_env[@]}" "$program"
+shoot installed exec_in_root env DISPLAY="$display" /usr/bin/zoridozo
+
+status=0
+for window in main author product; do
+  a=$scratch/shots/$window-development.png b=$scratch/shots/$window-installed.png
+  # compare prints the number of differing pixels, or why it could not count.
+  differing=$(compare -metric AE "$a" "$b" "$scratch/shots/$window-difference.png" 2>&1) || true
+  if [ "$differing" != 0 ]; then
+    echo "50-installed: the $window window differs from the development build's in $differing pixels" \
+      "(see $scratch/shots/)" >&2
+    status=1
+  else
+    say "the $window window is pixel for pixel the development build's ($(identify -format '%wx%h' "$a"))"
+  fi
+done
+# The installed program must not have complained about its environment.
+if grep -E 'Qt platform plugin|cannot open|not found|connection broke' \
+  "$scratch/program-installed.log" >&2; then
+  echo "50-installed: the installed program reported missing parts (above)" >&2
+  status=1
+fi
+say "took $(($(date +%s) - started)) s"
+exit $status
