@@ -491,6 +491,17 @@ expect_parent() {
   say "\"$1\" names the main window as its parent"
 }
 
+# expect_minimised TITLE: the program asked the compositor to minimise the
+# window TITLE (xdg_toplevel.set_minimized), as its title bar button does.
+expect_minimised() {
+  driver parents || fail "the driver cannot list parents: $reply"
+  local line
+  for line in "${listed[@]}"; do
+    [ "${line%%$'\t'*}" = "$1" ] && [ "${line##*$'\t'}" = 1 ] && return 0
+  done
+  fail "the window \"$1\" left the screen without asking to be minimised"
+}
+
 # expect_modal TITLE: the shown window TITLE keeps the main window from taking
 # input: a click on Exit neither asks for the page nor ends the program, and
 # the window stays above the main window that was clicked.
@@ -592,6 +603,7 @@ case $scenario in
         about-minimise) title_box "$window" $minimise_box_dx ;;
       esac
       expect_gone "$window"
+      [ "$scenario" != about-minimise ] || expect_minimised "$window"
       say "\"$window\" went"
       if [ "$window" = "$product_title" ]; then
         expect_main_window_free "$window" AFBtn AFPic
