@@ -18,6 +18,7 @@
 #include "ui/about/AboutWindows.h"
 #include "ui/common/CaptionFont.h"
 #include "ui/common/Twips.h"
+#include "ui/mainwindow/CommandButton.h"
 #include "ui/mainwindow/PercentBox.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/platform/WebPageLauncher.h"
@@ -155,7 +156,7 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   connect(cmdExit, &QPushButton::clicked, this, [this] { leave(); });
   connect(cmdAboutProduct, &QPushButton::clicked, this,
           [this] { zoridozo::ShowAboutProduct(this); });
-  connect(command1, &QPushButton::clicked, this, [] { zoridozo::ShowAboutProgrammer(); });
+  connect(command1, &QPushButton::clicked, this, [this] { zoridozo::ShowAboutProgrammer(this); });
 }
 
 PicArea* frmVudavaduZiviVI::createPicArea(const char* name, const QRect& geometry, QRgb background,
@@ -168,7 +169,8 @@ PicArea* frmVudavaduZiviVI::createPicArea(const char* name, const QRect& geometr
 
 QPushButton* frmVudavaduZiviVI::createButton(const char* name, const QRect& geometry,
                                              const QString& caption, QRgb face, const QFont& font) {
-  auto* button = new QPushButton(caption, this);
+  // Enter on the focused button clicks it.
+  auto* button = new zoridozo::CommandButton(caption, this);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(geometry);
   button->setFont(font);
