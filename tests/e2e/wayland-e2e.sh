@@ -46,13 +46,6 @@ scenario=$1 program=$2 trace=$3 driver_module=$4 address=$5 artefacts=$6
 readonly title="Zoridozo Dovu Devivived Erevavuzid"
 readonly product_title="About Vudavadu Zivi VI" author_title="About Programmer" warning_title="Error!"
 readonly client_width=679 client_height=486
-# Picture areas: outer rectangle (border included) in client pixels, the
-# waveform-trace drawing that fills it and its background colour.
-readonly pictures=(
-  "AFPic 8 8 664 89 audio #FFE0C0"
-  "RFPic 8 136 664 89 radio #FFE0C0"
-  "AMPic 8 264 664 177 am #C0FFC0"
-)
 # Buttons and the radio frequency box: left, top, width, height in client
 # pixels.
 declare -A buttons=(
@@ -84,6 +77,11 @@ skip_or_fail() {
 weston=$(command -v weston) || skip_or_fail "weston is not installed (tools/dev setup installs it)"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-wayland.XXXXXX") || exit 1
+# Screenshots are of the whole screen; the client origin is found once the
+# main window is mapped.
+shot_file=$tmp/shot.ppm client_x=0 client_y=0
+# shellcheck source=e2e-common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/e2e-common.sh"
 weston_pid="" program_pid=""
 started_ms=0
 
@@ -104,12 +102,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
 
-now_ms() {
-  # EPOCHREALTIME's decimal point follows the locale; keep the digits only.
-  local micro=${EPOCHREALTIME//[!0-9]/}
-  echo $((micro / 1000))
-}
-
 say() {
   printf 'wayland %s [%5d ms] %s\n' "$scenario" $(($(now_ms) - started_ms)) "$*"
 }
@@ -119,11 +111,14 @@ keep() {
   [ -e "$1" ] && cp "$1" "$artefacts/wayland-$scenario-$(basename "$1")"
 }
 
+failing=""
 fail() {
   say "FAIL: $*"
   mkdir -p "$artefacts"
-  if [ -n "$weston_pid" ] && kill -0 "$weston_pid" 2>/dev/null; then
-    shoot 2>/dev/null && convert "$tmp/shot.ppm" "$tmp/screen.png" 2>/dev/null
+  # The screen as it was, unless it is the screenshot that failed.
+  if [ -z "$failing" ] && [ -n "$weston_pid" ] && kill -0 "$weston_pid" 2>/dev/null; then
+    failing=1
+    shoot 2>/dev/null && convert "$shot_file" "$tmp/screen.png" 2>/dev/null
   fi
   local file
   for file in "$tmp"/screen.png "$tmp"/area-*.png "$tmp"/diff-*.png "$tmp"/expected-*.png \
@@ -145,28 +140,6 @@ fail() {
   exit 1
 }
 
-# Runs "$@" every 20 ms until it succeeds (status 0) or gives up (status 2 or
-# more), for at most $wait_ms; returns non-zero unless it succeeded.
-poll() {
-  local deadline=$(($(now_ms) + wait_ms)) status
-  while :; do
-    "$@"
-    status=$?
-    [ "$status" -eq 0 ] && return 0
-    [ "$status" -ge 2 ] && return "$status"
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.02
-  done
-}
-
-program_running() {
-  local stat
-  stat=$(cat "/proc/$program_pid/stat" 2>/dev/null) || return 1
-  # The state follows the parenthesised command name; Z is a zombie.
-  stat=${stat##*) }
-  [ "${stat%% *}" != Z ]
-}
-
 for tool in convert compare identify; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (tools/dev setup installs it)"
 done
@@ -179,15 +152,7 @@ mkdir -p "$artefacts" "$tmp/bin" "$tmp/home" "$tmp/run"
 chmod 700 "$tmp/run"
 rm -f "$artefacts/wayland-$scenario"-*
 started_ms=$(now_ms)
-
-# The recorder that stands in for xdg-open: one line per call, the number of
-# arguments and then the arguments.
-printf -v requests_file '%q' "$tmp/requests"
-cat >"$tmp/bin/xdg-open" <<EOF
-#!/bin/sh
-printf '%s %s\n' "\$#" "\$*" >>$requests_file
-EOF
-chmod +x "$tmp/bin/xdg-open"
+make_recorder
 
 # The compositor: no panel, no input method, no animation that would keep a
 # window half drawn, never idle.
@@ -268,7 +233,7 @@ done
 [ -S "$tmp/run/wayland-e2e" ] || fail "weston answers but has no socket wayland-e2e"
 say "weston runs with the driver"
 
-shoot() { driver shoot "$tmp/shot.ppm" || fail "no screenshot: $reply"; }
+shoot() { driver shoot "$shot_file" || fail "no screenshot: $reply"; }
 
 # window_rect TITLE: the mapped window TITLE's geometry "x y w h" in $rect;
 # returns 1 when no such window is mapped. $top is the title of the topmost
@@ -320,74 +285,11 @@ press() {
   done
 }
 
-# The main window's client area origin on screen, once known.
-client_x=0 client_y=0
 click() {
   local name=$1 left top width height
   read -r left top width height <<<"${buttons[$name]}"
   click_at $((client_x + left + width / 2)) $((client_y + top + height / 2))
   say "clicked $name"
-}
-
-# The expected picture of each area: waveform-trace's drawable area inside a
-# one-pixel border in the window-text colour (black under Qt's own palette).
-make_references() {
-  local entry name x y w h drawing background size
-  for entry in "${pictures[@]}"; do
-    read -r name x y w h drawing background <<<"$entry"
-    "$trace" "$drawing" --width "$w" --af 50 --rf 400 --perc 80 \
-      --png "$tmp/expected-$drawing.png" >"$tmp/trace.log" 2>&1 ||
-      fail "waveform-trace $drawing failed: $(cat "$tmp/trace.log")"
-    size=$(identify -format '%wx%h' "$tmp/expected-$drawing.png") ||
-      fail "waveform-trace $drawing wrote no readable PNG"
-    [ "$size" = "$((w - 2))x$((h - 2))" ] ||
-      fail "waveform-trace $drawing gave a ${size} drawable area, not $((w - 2))x$((h - 2))"
-    convert "$tmp/expected-$drawing.png" -alpha off -bordercolor black -border 1 \
-      "$tmp/drawn-$name.png" || fail "could not frame the $drawing reference"
-    convert -size "$((w - 2))x$((h - 2))" "xc:$background" -bordercolor black -border 1 \
-      "$tmp/blank-$name.png" || fail "could not make the blank $name reference"
-  done
-}
-
-# difference NAME blank|drawn: prints how many pixels of the area in the last
-# screenshot differ from its reference, or what went wrong.
-difference() {
-  local name=$1 want=$2 entry x y w h rest
-  for entry in "${pictures[@]}"; do
-    [ "${entry%% *}" = "$name" ] || continue
-    read -r _ x y w h rest <<<"$entry"
-    convert "$tmp/shot.ppm" -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" +repage -alpha off \
-      "$tmp/area-$name.png" 2>&1 || return 0
-    compare -metric AE "$tmp/area-$name.png" "$tmp/$want-$name.png" "$tmp/diff-$name.png" 2>&1
-  done
-}
-
-# shows AFPic=blank RFPic=drawn ...: takes a screenshot and succeeds when every
-# named area matches its reference pixel for pixel.
-last_state=""
-shows() {
-  program_running || return 2
-  shoot
-  local pair name want got ok=0
-  last_state=""
-  for pair in "$@"; do
-    name=${pair%%=*} want=${pair#*=}
-    got=$(difference "$name" "$want")
-    last_state+="$name against $want: $got; "
-    [ "$got" = 0 ] || ok=1
-  done
-  return $ok
-}
-
-expect_screen() {
-  local what=$1
-  shift
-  if poll shows "$@"; then
-    say "screen shows $what"
-  else
-    program_running || fail "the program ended while waiting for $what"
-    fail "the screen never showed $what (pixels differing: ${last_state%; }); see the kept area-*/diff-* images"
-  fi
 }
 
 # start_program [decorated|undecorated]: starts the program and waits for its
@@ -432,7 +334,7 @@ shows_decorated_window() {
   local x=$1 y=$2 w=$3 h=$4 box frame
   program_running || return 2
   shoot
-  box=$(convert "$tmp/shot.ppm" -crop "${w}x${h}+${x}+${y}" +repage -alpha off \
+  box=$(convert "$shot_file" -crop "${w}x${h}+${x}+${y}" +repage -alpha off \
     -fill black +opaque '#FFE0C0' -fill white -opaque '#FFE0C0' -bordercolor black -border 1 \
     -format '%@' info: 2>&1)
   last_state="orange areas at $box in the ${w}x$h window"
@@ -442,30 +344,6 @@ shows_decorated_window() {
   client_x=$((x + frame)) client_y=$((y + BASH_REMATCH[2] - 1 - 9))
   [ "$frame" -ge 0 ] && [ $((w - 2 * frame)) -eq $client_width ] &&
     [ $((h - (client_y - y) - frame)) -eq $client_height ]
-}
-
-# expect_end: the program ends by itself with status 0 and has asked for the
-# product web page exactly once.
-expect_end() {
-  program_ended() { ! program_running; }
-  poll program_ended || fail "the program did not end"
-  local status=0
-  wait "$program_pid" || status=$?
-  program_pid=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
-  say "the program ended with status 0"
-
-  # The opener runs detached, so its record may land just after the end; a
-  # second request would have been started before the end as well.
-  requested() { [ -s "$tmp/requests" ]; }
-  poll requested || fail "the program asked for no web page"
-  sleep 0.3
-  local count
-  count=$(wc -l <"$tmp/requests")
-  [ "$count" -eq 1 ] || fail "the program asked $count times for a web page, not once"
-  [ "$(cat "$tmp/requests")" = "1 $address" ] ||
-    fail "the request was \"$(cat "$tmp/requests")\", not one argument \"$address\""
-  say "one request for $address"
 }
 
 # compositor_close TITLE: the compositor asks the window to close, as a
@@ -503,18 +381,58 @@ expect_minimised() {
 }
 
 # expect_modal TITLE: the shown window TITLE keeps the main window from taking
-# input: a click on Exit neither asks for the page nor ends the program, and
-# the window stays above the main window that was clicked.
+# input, and stays above it when it is clicked. The click goes to the first
+# button of the main window that the compositor left uncovered: Exit, a draw
+# button whose area is still empty, or the other information window's
+# button; one of them always is, as no information window is tall enough to
+# cover both the top and the bottom row. The button must do nothing: no
+# request, no new window, no picture area changed.
 expect_modal() {
-  local before
-  before=$(wc -l <"$tmp/requests")
-  click cmdExit
+  local own=$1 name chosen="" left top width height cx cy x y w h
+  local -A opens=([cmdExit]=- [AMBtn]=AMPic [RFBtn]=RFPic [AFBtn]=AFPic
+    [cmdAboutProduct]="$product_title" [Command1]="$author_title")
+  window_rect "$own" || fail "the window \"$own\" is not shown"
+  read -r x y w h <<<"$rect"
+  for name in cmdExit AMBtn RFBtn cmdAboutProduct Command1 AFBtn; do
+    [ "${opens[$name]}" != "$own" ] || continue
+    case ${opens[$name]} in
+      ?FPic | AMPic) shows "${opens[$name]}=blank" || continue ;;
+    esac
+    read -r left top width height <<<"${buttons[$name]}"
+    cx=$((client_x + left + width / 2)) cy=$((client_y + top + height / 2))
+    if [ "$cx" -lt "$x" ] || [ "$cx" -ge $((x + w)) ] || [ "$cy" -lt "$y" ] || [ "$cy" -ge $((y + h)) ]; then
+      chosen=$name
+      break
+    fi
+  done
+  name=$chosen
+  [ -n "$name" ] || fail "\"$own\" covers every button of the main window that could show it is blocked"
+
+  local requests windows
+  requests=$(wc -l <"$tmp/requests")
+  shoot
+  cp "$shot_file" "$tmp/before-click.ppm"
+  driver windows
+  windows=${#listed[@]}
+  click "$name"
   sleep 0.3
-  program_running || fail "a click on the blocked main window ended the program"
-  [ "$(wc -l <"$tmp/requests")" -eq "$before" ] || fail "a click on the blocked main window asked for a web page"
-  window_rect "$1" || fail "the window \"$1\" went away after a click on the main window"
-  [ "$top" = "$1" ] || fail "after a click on the blocked main window, \"$top\" is above \"$1\""
-  say "\"$1\" is modal and stays above the main window"
+  program_running || fail "a click on the blocked main window's $name ended the program"
+  [ "$(wc -l <"$tmp/requests")" -eq "$requests" ] ||
+    fail "a click on the blocked main window's $name asked for a web page"
+  window_rect "$own" || fail "the window \"$own\" went away after a click on the main window"
+  [ "$top" = "$own" ] || fail "after a click on the blocked main window, \"$top\" is above \"$own\""
+  [ "${#listed[@]}" -eq "$windows" ] || fail "a click on the blocked main window's $name opened a window"
+  shoot
+  local entry same
+  for entry in "${pictures[@]}"; do
+    read -r _ x y w h _ <<<"$entry"
+    convert "$tmp/before-click.ppm" -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" +repage \
+      "$tmp/before-area.ppm" && convert "$shot_file" -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" \
+      +repage "$tmp/after-area.ppm" || fail "could not crop ${entry%% *}"
+    same=$(compare -metric AE "$tmp/before-area.ppm" "$tmp/after-area.ppm" null: 2>&1)
+    [ "$same" = 0 ] || fail "a click on the blocked main window's $name changed ${entry%% *} ($same pixels)"
+  done
+  say "\"$own\" is modal ($name did nothing) and stays above the main window"
 }
 
 # title_box TITLE DX: clicks the button of Qt's title bar at DX from the right
