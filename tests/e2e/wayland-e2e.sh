@@ -38,7 +38,7 @@ set -uo pipefail
 
 readonly SKIP=77
 if [ $# -ne 6 ]; then
-  echo "usage: $0 drawings-then-close|about-windows|close-while-modal PROGRAM WAVEFORM_TRACE DRIVER ADDRESS ARTEFACT_DIR" >&2
+  echo "usage: $0 SCENARIO PROGRAM WAVEFORM_TRACE DRIVER ADDRESS ARTEFACT_DIR (scenarios: see the script's head)" >&2
   exit 2
 fi
 scenario=$1 program=$2 trace=$3 driver_module=$4 address=$5 artefacts=$6
@@ -304,9 +304,10 @@ start_program() {
     "$program" >"$tmp/program.log" 2>&1 &
   program_pid=$!
   if ! poll window_shown "$title"; then
-    program_running || grep -q 'wayland' "$tmp/program.log" &&
-      fail "the program could not use Qt's wayland plugin (qt6-wayland; tools/dev setup installs it)"
-    fail "no window titled \"$title\" appeared"
+    program_running && fail "no window titled \"$title\" appeared"
+    grep -q 'Could not find the Qt platform plugin "wayland"' "$tmp/program.log" &&
+      fail "Qt has no wayland plugin (qt6-wayland; tools/dev setup installs it)"
+    fail "the program ended before it showed its window"
   fi
   main_rect=$rect
   say "the main window is mapped at $main_rect"
