@@ -15,10 +15,9 @@
  *   motion X Y            the pointer moves to global (X, Y)
  *   button down|up        the left button
  *   key CODE down|up      an evdev key code (linux/input-event-codes.h)
- *   windows               mapped toplevels, top first:
- *                         X Y W H<TAB>ACTIVATED<TAB>TITLE, where X Y W H is
- *                         the window geometry the client set, in global
- *                         coordinates, and ACTIVATED is 1 or 0
+ *   windows               mapped toplevels, top first: X Y W H<TAB>TITLE,
+ *                         where X Y W H is the window geometry the client
+ *                         set, in global coordinates
  *   parents               every live xdg_toplevel, oldest first:
  *                         TITLE<TAB>PARENT TITLE<TAB>MINIMISED, from the
  *                         requests the clients sent (set_title, set_parent,
@@ -178,39 +177,50 @@ static void log_protocol(void* user_data, enum wl_protocol_logger_type type,
   }
 }
 
-static void flatten(char* text) {
-  for (; *text; ++text) {
-    if (*text == '\n' || *text == '\t') *text = ' ';
+/* A reply of several lines: "ok N", then the N lines. */
+struct listing {
+  char* text;
+  size_t size;
+  FILE* out;
+  int count;
+};
+
+static bool listing_begin(struct driver* driver, struct listing* listing) {
+  *listing = (struct listing){0};
+  listing->out = open_memstream(&listing->text, &listing->size);
+  if (!listing->out) reply_line(driver, "error out of memory");
+  return listing->out != NULL;
+}
+
+/* A title as one field of a line: tabs and line breaks become blanks. */
+static void put_title(FILE* out, const char* title) {
+  for (; title && *title; ++title)
+    fputc(*title == '\t' || *title == '\n' ? ' ' : *title, out);
+}
+
+static void listing_send(struct driver* driver, struct listing* listing) {
+  if (fclose(listing->out) != 0) {
+    reply_line(driver, "error out of memory");
+  } else {
+    reply_line(driver, "ok %d", listing->count);
+    reply(driver, listing->text, listing->size);
   }
+  free(listing->text);
 }
 
 static void list_parents(struct driver* driver) {
-  char* text = NULL;
-  size_t size = 0;
-  FILE* out = open_memstream(&text, &size);
-  if (!out) {
-    reply_line(driver, "error out of memory");
-    return;
-  }
-  int count = 0;
+  struct listing listing;
+  if (!listing_begin(driver, &listing)) return;
   struct toplevel* toplevel;
   wl_list_for_each(toplevel, &driver->toplevels, link) {
     struct toplevel* parent = toplevel->parent ? find_toplevel(driver, toplevel->parent) : NULL;
-    char* title = strdup(toplevel->title ? toplevel->title : "");
-    char* parent_title = strdup(parent && parent->title ? parent->title : "");
-    if (title && parent_title) {
-      flatten(title);
-      flatten(parent_title);
-      fprintf(out, "%s\t%s\t%d\n", title, parent_title, toplevel->minimised ? 1 : 0);
-      ++count;
-    }
-    free(title);
-    free(parent_title);
+    put_title(listing.out, toplevel->title);
+    fputc('\t', listing.out);
+    put_title(listing.out, parent ? parent->title : NULL);
+    fprintf(listing.out, "\t%d\n", toplevel->minimised ? 1 : 0);
+    ++listing.count;
   }
-  fclose(out);
-  reply_line(driver, "ok %d", count);
-  reply(driver, text, size);
-  free(text);
+  listing_send(driver, &listing);
 }
 
 static bool is_toplevel(struct weston_desktop_surface* desktop_surface) {
@@ -219,14 +229,8 @@ static bool is_toplevel(struct weston_desktop_surface* desktop_surface) {
 }
 
 static void list_windows(struct driver* driver) {
-  char* text = NULL;
-  size_t size = 0;
-  FILE* out = open_memstream(&text, &size);
-  if (!out) {
-    reply_line(driver, "error out of memory");
-    return;
-  }
-  int count = 0;
+  struct listing listing;
+  if (!listing_begin(driver, &listing)) return;
   struct weston_view* view;
   wl_list_for_each(view, &driver->compositor->view_list, link) {
     struct weston_surface* surface = view->surface;
@@ -234,19 +238,13 @@ static void list_windows(struct driver* driver) {
     struct weston_desktop_surface* desktop_surface = weston_surface_get_desktop_surface(surface);
     if (!is_toplevel(desktop_surface)) continue;
     struct weston_geometry geometry = weston_desktop_surface_get_geometry(desktop_surface);
-    char* title = strdup(weston_desktop_surface_get_title(desktop_surface));
-    if (!title) continue;
-    flatten(title);
-    fprintf(out, "%d %d %d %d\t%d\t%s\n", (int)view->geometry.x + geometry.x,
-            (int)view->geometry.y + geometry.y, geometry.width, geometry.height,
-            weston_desktop_surface_get_activated(desktop_surface) ? 1 : 0, title);
-    free(title);
-    ++count;
+    fprintf(listing.out, "%d %d %d %d\t", (int)view->geometry.x + geometry.x,
+            (int)view->geometry.y + geometry.y, geometry.width, geometry.height);
+    put_title(listing.out, weston_desktop_surface_get_title(desktop_surface));
+    fputc('\n', listing.out);
+    ++listing.count;
   }
-  fclose(out);
-  reply_line(driver, "ok %d", count);
-  reply(driver, text, size);
-  free(text);
+  listing_send(driver, &listing);
 }
 
 static void close_window(struct driver* driver, const char* title) {
