@@ -22,9 +22,10 @@
 #   about-compositor-close  by the compositor, or minimised by its title bar
 #   about-minimise          button leaves the main window free to draw; Exit
 #                           then ends the program after one request
-#   close-while-modal       a close of the main window from the compositor
-#                           while the product window, the author window or
-#                           the frequency warning is shown ends the program
+#   close-while-modal       the product window, the author window and the
+#                           frequency warning name the main window as their
+#                           parent, and a close of the main window from the
+#                           compositor while one is shown ends the program
 #                           after one request, in one run each
 #
 # DRIVER is the weston module of weston-driver.c: input, screenshots, the
@@ -549,6 +550,7 @@ case $scenario in
           ;;
       esac
       expect_shown "$window"
+      expect_parent "$window"
       compositor_close "$title"
       expect_end
     done
