@@ -17,6 +17,14 @@
 #                        Alt+F4; the link asks for ADDRESS once per click;
 #                        the main window's drawing survives, and Exit still
 #                        asks once
+#   wm-close-product     with the product window shown, the window manager's
+#   wm-close-author      close of the main window (wmctrl -c: a taskbar's or
+#   wm-close-warning     pager's Close) asks once for ADDRESS and ends with
+#                        status 0; likewise with the author window or the
+#                        frequency warning shown
+#   enter-draws          Enter (Return, then keypad Enter, then Return) on
+#                        each focused draw button draws its curve, and on the
+#                        focused Exit button asks once and ends
 #
 # The opener the program starts (xdg-open) is replaced by a recorder first on
 # PATH. With ZORIDOZO_E2E_SCREENSHOT=FILE, drawings-then-close also saves the
@@ -26,7 +34,7 @@ set -uo pipefail
 
 readonly SKIP=77
 if [ $# -ne 5 ]; then
-  echo "usage: $0 drawings-then-close|exit-button|about-windows PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR" >&2
+  echo "usage: $0 SCENARIO PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR" >&2
   exit 2
 fi
 scenario=$1 program=$2 trace=$3 address=$4 artefacts=$5
@@ -43,6 +51,9 @@ declare -A buttons=(
   [Command1]="504 228 153 33"
 )
 readonly product_title="About Vudavadu Zivi VI" author_title="About Programmer"
+readonly warning_title="Error!"
+# The audio frequency box: left, top, width, height in client pixels.
+readonly af_box="160 104 33 19"
 readonly screen_width=1280 screen_height=1024
 # Each wait is bounded; none is expected to take more than a fraction of it.
 readonly wait_ms=10000
@@ -111,7 +122,7 @@ fail() {
   exit 1
 }
 
-for tool in openbox xdotool xwininfo xprop import identify convert compare; do
+for tool in openbox xdotool wmctrl xwininfo xprop import identify convert compare; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (tools/dev setup installs it)"
 done
 [ -x "$program" ] || fail "no program at $program"
@@ -302,6 +313,35 @@ drag_title() {
   poll moved "$1" "$2" || fail "the window did not move by ($1, $2): $(client_rect "$info_wid")"
 }
 
+# press KEY WHAT: a key press as the user makes it, to the focused window.
+press() {
+  xdotool key --clearmodifiers "$1" || fail "xdotool could not press $1"
+  say "pressed $1 ($2)"
+}
+
+# type_audio TEXT: replaces the audio frequency box's text.
+type_audio() {
+  local left top width height
+  read -r left top width height <<<"$af_box"
+  xdotool mousemove --window "$wid" $((left + width / 2)) $((top + height / 2)) click 1 \
+    key --clearmodifiers ctrl+a type "$1" || fail "xdotool could not type into AF"
+  say "typed $1 into AF"
+}
+
+# wm_close_while_shown TITLE: with the window TITLE shown modally, the
+# window manager is asked to close the main window, as a taskbar does.
+wm_close_while_shown() {
+  expect_shown "$1"
+  [[ $(xprop -id "$info_wid" WM_TRANSIENT_FOR) == *"# $(printf '0x%x' "$wid")" ]] ||
+    fail "\"$1\" is not transient for the main window: $(xprop -id "$info_wid" WM_TRANSIENT_FOR)"
+  [[ $(xprop -id "$info_wid" _NET_WM_STATE) == *_NET_WM_STATE_MODAL* ]] ||
+    fail "\"$1\" is not modal: $(xprop -id "$info_wid" _NET_WM_STATE)"
+  say "\"$1\" is shown, modal and transient for the main window"
+  wmctrl -i -c "$wid" || fail "wmctrl could not ask to close the main window"
+  say "asked the window manager to close the main window"
+  expect_end
+}
+
 make_references
 case $scenario in
   drawings-then-close)
@@ -399,6 +439,44 @@ case $scenario in
     expect_screen "the audio wave as it was" AFPic=drawn RFPic=blank AMPic=blank
     : >"$tmp/requests"
     click cmdExit
+    expect_end
+    ;;
+  wm-close-product)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    click cmdAboutProduct
+    wm_close_while_shown "$product_title"
+    ;;
+  wm-close-author)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    click Command1
+    wm_close_while_shown "$author_title"
+    ;;
+  wm-close-warning)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    type_audio 500
+    click AMBtn
+    wm_close_while_shown "$warning_title"
+    ;;
+  enter-draws)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    timeout 5 xdotool windowactivate --sync "$wid" || fail "openbox did not activate the window"
+    # The focus starts on AFPic; Tab goes RFPic, AMPic, AFBtn, RFBtn, AMBtn,
+    # AF, RF, PercT, cmdExit.
+    for _ in 1 2 3; do press Tab "towards AFBtn"; done
+    press Return "on AFBtn"
+    expect_screen "the audio wave" AFPic=drawn RFPic=blank AMPic=blank
+    press Tab "to RFBtn"
+    press KP_Enter "on RFBtn"
+    expect_screen "the audio wave and the carrier" AFPic=drawn RFPic=drawn AMPic=blank
+    press Tab "to AMBtn"
+    press Return "on AMBtn"
+    expect_screen "all three drawings" AFPic=drawn RFPic=drawn AMPic=drawn
+    for _ in 1 2 3 4; do press Tab "towards cmdExit"; done
+    press Return "on cmdExit"
     expect_end
     ;;
   *)
