@@ -1,6 +1,6 @@
-# What the end-to-end scripts share: bounded waiting, the xdg-open recorder,
-# the picture areas against waveform-trace's pictures, and the checked end of
-# the program. Sourced, not run. The script that sources it defines say, fail
+# What the end-to-end scripts share: the main window's layout, bounded
+# waiting, the xdg-open recorder, the picture areas against waveform-trace's
+# pictures, and the checked end of the program. Sourced, not run. The script that sources it defines say, fail
 # and shoot (which leaves a screenshot in $shot_file) and sets:
 #
 #   tmp                scratch directory, with a bin/ folder first on the
@@ -11,6 +11,20 @@
 #   program_pid        the program under test, once started
 #   shot_file          the last screenshot
 #   client_x client_y  where the main window's client area starts in it
+
+readonly title="Zoridozo Dovu Devivived Erevavuzid"
+readonly product_title="About Vudavadu Zivi VI" author_title="About Programmer"
+readonly warning_title="Error!"
+readonly client_width=679 client_height=486
+# The main window's buttons: left, top, width, height in client pixels.
+declare -A buttons=(
+  [AFBtn]="240 100 257 33"
+  [RFBtn]="240 228 257 33"
+  [AMBtn]="240 448 257 33"
+  [cmdExit]="512 448 153 33"
+  [cmdAboutProduct]="504 100 153 33"
+  [Command1]="504 228 153 33"
+)
 
 now_ms() {
   # EPOCHREALTIME's decimal point follows the locale; keep the digits only.

@@ -39,19 +39,8 @@ if [ $# -ne 5 ]; then
 fi
 scenario=$1 program=$2 trace=$3 address=$4 artefacts=$5
 
-readonly title="Zoridozo Dovu Devivived Erevavuzid"
-readonly client_width=679 client_height=486
-# Buttons: left, top, width, height in client pixels.
-declare -A buttons=(
-  [AFBtn]="240 100 257 33"
-  [RFBtn]="240 228 257 33"
-  [AMBtn]="240 448 257 33"
-  [cmdExit]="512 448 153 33"
-  [cmdAboutProduct]="504 100 153 33"
-  [Command1]="504 228 153 33"
-)
-readonly product_title="About Vudavadu Zivi VI" author_title="About Programmer"
-readonly warning_title="Error!"
+# shellcheck source=e2e-common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/e2e-common.sh"
 # The audio frequency box: left, top, width, height in client pixels.
 readonly af_box="160 104 33 19"
 readonly screen_width=1280 screen_height=1024
@@ -66,8 +55,6 @@ fi
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-e2e.XXXXXX") || exit 1
 # Screenshots are of the window's client area alone.
 shot_file=$tmp/shot.png client_x=0 client_y=0
-# shellcheck source=e2e-common.sh
-. "$(dirname "${BASH_SOURCE[0]}")/e2e-common.sh"
 xvfb_pid="" wm_pid="" program_pid="" wid=""
 started_ms=0
 

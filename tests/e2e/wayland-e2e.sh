@@ -44,20 +44,10 @@ if [ $# -ne 6 ]; then
 fi
 scenario=$1 program=$2 trace=$3 driver_module=$4 address=$5 artefacts=$6
 
-readonly title="Zoridozo Dovu Devivived Erevavuzid"
-readonly product_title="About Vudavadu Zivi VI" author_title="About Programmer" warning_title="Error!"
-readonly client_width=679 client_height=486
-# Buttons and the radio frequency box: left, top, width, height in client
-# pixels.
-declare -A buttons=(
-  [AFBtn]="240 100 257 33"
-  [RFBtn]="240 228 257 33"
-  [AMBtn]="240 448 257 33"
-  [cmdExit]="512 448 153 33"
-  [cmdAboutProduct]="504 100 153 33"
-  [Command1]="504 228 153 33"
-  [RF]="160 232 33 19"
-)
+# shellcheck source=e2e-common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/e2e-common.sh"
+# The radio frequency box too: left, top, width, height in client pixels.
+buttons[RF]="160 232 33 19"
 # Qt 6.4's own title bar (its "bradient" decoration): the buttons' centres as
 # offsets from the top right corner of the window.
 readonly close_box_dx=-17 minimise_box_dx=-63 title_box_dy=15
@@ -81,8 +71,6 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-wayland.XXXXXX") || exit 1
 # Screenshots are of the whole screen; the client origin is found once the
 # main window is mapped.
 shot_file=$tmp/shot.ppm client_x=0 client_y=0
-# shellcheck source=e2e-common.sh
-. "$(dirname "${BASH_SOURCE[0]}")/e2e-common.sh"
 weston_pid="" program_pid=""
 started_ms=0
 
@@ -491,33 +479,23 @@ case $scenario in
     compositor_close "$title"
     expect_end
     ;;
-  about-windows)
+  about-windows | about-close-box | about-compositor-close | about-minimise)
     start_program decorated
     expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
-    for window in "$product_title" "$author_title"; do
-      if [ "$window" = "$product_title" ]; then button=cmdAboutProduct; else button=Command1; fi
-      click "$button"
-      expect_shown "$window"
-      expect_parent "$window"
-      expect_modal "$window"
-      dismiss "$window"
-      if [ "$window" = "$product_title" ]; then
-        expect_main_window_free "$window" AFBtn AFPic
-      else
-        expect_main_window_free "$window" RFBtn RFPic
-      fi
-    done
-    click cmdExit
-    expect_end
-    ;;
-  about-close-box | about-compositor-close | about-minimise)
-    start_program decorated
-    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
-    for window in "$product_title" "$author_title"; do
-      if [ "$window" = "$product_title" ]; then button=cmdAboutProduct; else button=Command1; fi
-      click "$button"
+    # Each window's button, and the draw button and area that show the main
+    # window free once it went.
+    shown_windows=("$product_title" "$author_title") openers=(cmdAboutProduct Command1)
+    draw_buttons=(AFBtn RFBtn) areas=(AFPic RFPic)
+    for i in 0 1; do
+      window=${shown_windows[i]}
+      click "${openers[i]}"
       expect_shown "$window"
       case $scenario in
+        about-windows)
+          expect_parent "$window"
+          expect_modal "$window"
+          dismiss "$window"
+          ;;
         about-close-box) title_box "$window" $close_box_dx ;;
         about-compositor-close) compositor_close "$window" ;;
         about-minimise) title_box "$window" $minimise_box_dx ;;
@@ -525,11 +503,7 @@ case $scenario in
       expect_gone "$window"
       [ "$scenario" != about-minimise ] || expect_minimised "$window"
       say "\"$window\" went"
-      if [ "$window" = "$product_title" ]; then
-        expect_main_window_free "$window" AFBtn AFPic
-      else
-        expect_main_window_free "$window" RFBtn RFPic
-      fi
+      expect_main_window_free "$window" "${draw_buttons[i]}" "${areas[i]}"
     done
     click cmdExit
     expect_end
