@@ -121,18 +121,24 @@ started_ms=$(now_ms)
 make_recorder
 
 # The display: Xvfb picks a free number itself and writes it to fd 3 once it
-# accepts connections, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp -noreset \
-  3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# accepts connections. Two servers starting at the same moment may still pick
+# the same number, and the later one then gives up ("server already
+# running"), so a server that ends before it is ready is started again.
 display_ready() {
   kill -0 "$xvfb_pid" 2>/dev/null || return 2
   grep -q '^[0-9][0-9]*$' "$tmp/display" 2>/dev/null
 }
-if ! poll display_ready; then
-  kill -0 "$xvfb_pid" 2>/dev/null || { wait "$xvfb_pid"; fail "Xvfb ended with status $? before it was ready"; }
-  fail "Xvfb did not report a display"
-fi
+for attempt in 1 2 3; do
+  Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp -noreset \
+    3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  poll display_ready && break
+  kill -0 "$xvfb_pid" 2>/dev/null && fail "Xvfb did not report a display"
+  wait "$xvfb_pid"
+  status=$? xvfb_pid=""
+  [ "$attempt" -lt 3 ] || fail "Xvfb ended with status $status before it was ready, three times"
+  say "Xvfb ended with status $status before it was ready; starting it again"
+done
 export DISPLAY=":$(cat "$tmp/display")"
 say "Xvfb on $DISPLAY"
 
