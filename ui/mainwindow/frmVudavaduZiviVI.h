@@ -31,10 +31,10 @@ class PicArea;
 // Exit and every close request (close box, Alt+F4, the window manager, a
 // session end routed here by CloseOnSessionEnd), also while an information
 // window or the frequency warning is shown, call OpenProductWebPage(this)
-// and then EndProgram(), once per request; the close is never refused. The
-// information windows and the warning belong to this window (their
-// transient parent). If a
-// test's EndProgram returns, a close request still closes the window.
+// and then EndProgram(), once per request; the close is never refused. If a
+// test's EndProgram returns, a close request still closes the window. The
+// information windows and the warning belong to this window: it is their
+// transient parent.
 //
 // Never throws.
 class frmVudavaduZiviVI : public QWidget, public zoridozo::WaveformWindow {
