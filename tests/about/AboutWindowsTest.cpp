@@ -81,7 +81,7 @@ void ShowAndThen(const QString& kind, QWidget* mainWindow, std::function<void(QD
   if (kind == QLatin1String("product")) {
     ShowAboutProduct(mainWindow);
   } else {
-    ShowAboutProgrammer();
+    ShowAboutProgrammer(mainWindow);
   }
   QVERIFY(ran);
   QVERIFY2(!stuck, "the window was still shown after the action");
@@ -629,6 +629,33 @@ void AboutWindowsTest::showHideAndClose() {
       previous = shown;
     }
   }
+}
+
+void AboutWindowsTest::belongsToTheMainWindow_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("product window") << "product";
+  QTest::newRow("author window") << "programmer";
+}
+
+// The main window is the window's transient parent (its owner on Windows),
+// at every show, and takes it along when it goes.
+void AboutWindowsTest::belongsToTheMainWindow() {
+  QFETCH(QString, kind);
+  auto main = std::make_unique<MainStandIn>();
+  main->show();
+  QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+  for (int show = 0; show < 2; ++show) {
+    ShowAndThen(kind, main.get(), [&](QDialog* window) {
+      QVERIFY(window->isWindow());
+      QCOMPARE(window->parentWidget(), main.get());
+      QCOMPARE(window->windowHandle()->transientParent(), main->windowHandle());
+      QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+      ClickAt(window, HidingPoint(kind));
+    });
+  }
+  QVERIFY(ShownAboutWindow(kind) != nullptr);
+  main.reset();
+  QVERIFY(ShownAboutWindow(kind) == nullptr);
 }
 
 void AboutWindowsTest::mainWindowTakesNoInputAndStaysAsItWas_data() {

@@ -38,6 +38,8 @@ class AboutWindowsTest : public QObject {
 
   void showHideAndClose_data();
   void showHideAndClose();
+  void belongsToTheMainWindow_data();
+  void belongsToTheMainWindow();
   void mainWindowTakesNoInputAndStaysAsItWas_data();
   void mainWindowTakesNoInputAndStaysAsItWas();
 

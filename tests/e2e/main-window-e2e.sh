@@ -25,6 +25,14 @@
 #                        screen, with the dark palette seen to be in force
 #                        (the text boxes dark), and the author window's
 #                        details at least 4.5 : 1 on its yellow; then Exit
+#   wm-close-product     with the product window shown, the window manager's
+#   wm-close-author      close of the main window (wmctrl -c: a taskbar's or
+#   wm-close-warning     pager's Close) asks once for ADDRESS and ends with
+#                        status 0; likewise with the author window or the
+#                        frequency warning shown
+#   enter-draws          Enter (Return, then keypad Enter, then Return) on
+#                        each focused draw button draws its curve, and on the
+#                        focused Exit button asks once and ends
 #
 # The opener the program starts (xdg-open) is replaced by a recorder first on
 # PATH. With ZORIDOZO_E2E_SCREENSHOT=FILE, drawings-then-close and dark-theme
@@ -35,35 +43,20 @@ set -uo pipefail
 
 readonly SKIP=77
 if [ $# -ne 5 ]; then
-  echo "usage: $0 drawings-then-close|exit-button|about-windows|dark-theme PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR" >&2
+  echo "usage: $0 SCENARIO PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR" >&2
   exit 2
 fi
 scenario=$1 program=$2 trace=$3 address=$4 artefacts=$5
 
-readonly title="Zoridozo Dovu Devivived Erevavuzid"
-readonly client_width=679 client_height=486
-# Picture areas: outer rectangle (border included) in client pixels, the
-# waveform-trace drawing that fills it and its background colour.
-readonly pictures=(
-  "AFPic 8 8 664 89 audio #FFE0C0"
-  "RFPic 8 136 664 89 radio #FFE0C0"
-  "AMPic 8 264 664 177 am #C0FFC0"
-)
-# Buttons: left, top, width, height in client pixels.
-declare -A buttons=(
-  [AFBtn]="240 100 257 33"
-  [RFBtn]="240 228 257 33"
-  [AMBtn]="240 448 257 33"
-  [cmdExit]="512 448 153 33"
-  [cmdAboutProduct]="504 100 153 33"
-  [Command1]="504 228 153 33"
-)
-# Their faces, filled flat.
+# shellcheck source=e2e-common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/e2e-common.sh"
+# The audio frequency box: left, top, width, height in client pixels.
+readonly af_box="160 104 33 19"
+# The main window's button faces, filled flat.
 declare -A faces=(
   [AFBtn]=FFC080 [RFBtn]=FFC080 [AMBtn]=00FF00
   [cmdExit]=FF8080 [cmdAboutProduct]=C0C0FF [Command1]=C0C0FF
 )
-readonly product_title="About Vudavadu Zivi VI" author_title="About Programmer"
 readonly screen_width=1280 screen_height=1024
 # Each wait is bounded; none is expected to take more than a fraction of it.
 readonly wait_ms=10000
@@ -74,6 +67,8 @@ if ! command -v Xvfb >/dev/null; then
 fi
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-e2e.XXXXXX") || exit 1
+# Screenshots are of the window's client area alone.
+shot_file=$tmp/shot.png client_x=0 client_y=0
 xvfb_pid="" wm_pid="" program_pid="" wid=""
 started_ms=0
 
@@ -92,12 +87,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
-
-now_ms() {
-  # EPOCHREALTIME's decimal point follows the locale; keep the digits only.
-  local micro=${EPOCHREALTIME//[!0-9]/}
-  echo $((micro / 1000))
-}
 
 say() {
   printf 'e2e %s [%5d ms] %s\n' "$scenario" $(($(now_ms) - started_ms)) "$*"
@@ -134,29 +123,7 @@ fail() {
   exit 1
 }
 
-# Runs "$@" every 20 ms until it succeeds (status 0) or gives up (status 2 or
-# more), for at most $wait_ms; returns non-zero unless it succeeded.
-poll() {
-  local deadline=$(($(now_ms) + wait_ms)) status
-  while :; do
-    "$@"
-    status=$?
-    [ "$status" -eq 0 ] && return 0
-    [ "$status" -ge 2 ] && return "$status"
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.02
-  done
-}
-
-program_running() {
-  local stat
-  stat=$(cat "/proc/$program_pid/stat" 2>/dev/null) || return 1
-  # The state follows the parenthesised command name; Z is a zombie.
-  stat=${stat##*) }
-  [ "${stat%% *}" != Z ]
-}
-
-for tool in openbox xdotool xwininfo xprop import identify convert compare; do
+for tool in openbox xdotool wmctrl xwininfo xprop import identify convert compare; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (tools/dev setup installs it)"
 done
 [ -x "$program" ] || fail "no program at $program"
@@ -165,29 +132,27 @@ mkdir -p "$artefacts" "$tmp/bin" "$tmp/home" "$tmp/run"
 chmod 700 "$tmp/run"
 rm -f "$artefacts/$scenario"-*
 started_ms=$(now_ms)
-
-# The recorder that stands in for xdg-open: one line per call, the number of
-# arguments and then the arguments.
-printf -v requests_file '%q' "$tmp/requests"
-cat >"$tmp/bin/xdg-open" <<EOF
-#!/bin/sh
-printf '%s %s\n' "\$#" "\$*" >>$requests_file
-EOF
-chmod +x "$tmp/bin/xdg-open"
+make_recorder
 
 # The display: Xvfb picks a free number itself and writes it to fd 3 once it
-# accepts connections, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp -noreset \
-  3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# accepts connections. Two servers starting at the same moment may still pick
+# the same number, and the later one then gives up ("server already
+# running"), so a server that ends before it is ready is started again.
 display_ready() {
   kill -0 "$xvfb_pid" 2>/dev/null || return 2
   grep -q '^[0-9][0-9]*$' "$tmp/display" 2>/dev/null
 }
-if ! poll display_ready; then
-  kill -0 "$xvfb_pid" 2>/dev/null || { wait "$xvfb_pid"; fail "Xvfb ended with status $? before it was ready"; }
-  fail "Xvfb did not report a display"
-fi
+for attempt in 1 2 3; do
+  Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp -noreset \
+    3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  poll display_ready && break
+  kill -0 "$xvfb_pid" 2>/dev/null && fail "Xvfb did not report a display"
+  wait "$xvfb_pid"
+  status=$? xvfb_pid=""
+  [ "$attempt" -lt 3 ] || fail "Xvfb ended with status $status before it was ready, three times"
+  say "Xvfb ended with status $status before it was ready; starting it again"
+done
 export DISPLAY=":$(cat "$tmp/display")"
 say "Xvfb on $DISPLAY"
 
@@ -216,68 +181,7 @@ xdotool key shift || fail "xdotool could not press a key"
 say "openbox manages the display"
 
 shoot() {
-  import -window "$wid" "png:$tmp/shot.png" 2>>"$tmp/import.log"
-}
-
-# The expected picture of each area: waveform-trace's drawable area inside a
-# one-pixel border in the window-text colour (black under Qt's own palette).
-make_references() {
-  local entry name x y w h drawing background size
-  for entry in "${pictures[@]}"; do
-    read -r name x y w h drawing background <<<"$entry"
-    "$trace" "$drawing" --width "$w" --af 50 --rf 400 --perc 80 \
-      --png "$tmp/expected-$drawing.png" >"$tmp/trace.log" 2>&1 ||
-      fail "waveform-trace $drawing failed: $(cat "$tmp/trace.log")"
-    size=$(identify -format '%wx%h' "$tmp/expected-$drawing.png") ||
-      fail "waveform-trace $drawing wrote no readable PNG"
-    [ "$size" = "$((w - 2))x$((h - 2))" ] ||
-      fail "waveform-trace $drawing gave a ${size} drawable area, not $((w - 2))x$((h - 2))"
-    convert "$tmp/expected-$drawing.png" -alpha off -bordercolor black -border 1 \
-      "$tmp/drawn-$name.png" || fail "could not frame the $drawing reference"
-    convert -size "$((w - 2))x$((h - 2))" "xc:$background" -bordercolor black -border 1 \
-      "$tmp/blank-$name.png" || fail "could not make the blank $name reference"
-  done
-}
-
-# difference NAME blank|drawn: prints how many pixels of the area in the last
-# screenshot differ from its reference, or what went wrong.
-difference() {
-  local name=$1 want=$2 entry x y w h rest
-  for entry in "${pictures[@]}"; do
-    [ "${entry%% *}" = "$name" ] || continue
-    read -r _ x y w h rest <<<"$entry"
-    convert "$tmp/shot.png" -crop "${w}x${h}+${x}+${y}" +repage -alpha off \
-      "$tmp/area-$name.png" 2>&1 || return 0
-    compare -metric AE "$tmp/area-$name.png" "$tmp/$want-$name.png" "$tmp/diff-$name.png" 2>&1
-  done
-}
-
-# shows AFPic=blank RFPic=drawn ...: takes a screenshot and succeeds when every
-# named area matches its reference pixel for pixel.
-last_state=""
-shows() {
-  program_running || return 2
-  shoot || return 1
-  local pair name want got ok=0
-  last_state=""
-  for pair in "$@"; do
-    name=${pair%%=*} want=${pair#*=}
-    got=$(difference "$name" "$want")
-    last_state+="$name against $want: $got; "
-    [ "$got" = 0 ] || ok=1
-  done
-  return $ok
-}
-
-expect_screen() {
-  local what=$1
-  shift
-  if poll shows "$@"; then
-    say "screen shows $what"
-  else
-    program_running || fail "the program ended while waiting for $what"
-    fail "the screen never showed $what (pixels differing: ${last_state%; }); see the kept area-*/diff-* images"
-  fi
+  import -window "$wid" "png:$shot_file" 2>>"$tmp/import.log"
 }
 
 click() {
@@ -338,30 +242,6 @@ save_framed() {
   poll settled || fail "the framed window never settled"
   cp "$tmp/framed-old.png" "$1" || fail "could not write $1"
   say "saved the framed window as $1"
-}
-
-# expect_end: the program ends by itself with status 0 and has asked for the
-# product web page exactly once.
-expect_end() {
-  program_ended() { ! program_running; }
-  poll program_ended || fail "the program did not end"
-  local status=0
-  wait "$program_pid" || status=$?
-  program_pid=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
-  say "the program ended with status 0"
-
-  # The opener runs detached, so its record may land just after the end; a
-  # second request would have been started before the end as well.
-  requested() { [ -s "$tmp/requests" ]; }
-  poll requested || fail "the program asked for no web page"
-  sleep 0.3
-  local count
-  count=$(wc -l <"$tmp/requests")
-  [ "$count" -eq 1 ] || fail "the program asked $count times for a web page, not once"
-  [ "$(cat "$tmp/requests")" = "1 $address" ] ||
-    fail "the request was \"$(cat "$tmp/requests")\", not one argument \"$address\""
-  say "one request for $address"
 }
 
 # The information windows. The native window of one may change between two
@@ -498,6 +378,35 @@ expect_flat_faces() {
       fail "$name's face reads $got (top, middle, bottom), not ${faces[$name]}"
   done
   say "every face is flat: top, middle and bottom in its colour"
+}
+
+# press KEY WHAT: a key press as the user makes it, to the focused window.
+press() {
+  xdotool key --clearmodifiers "$1" || fail "xdotool could not press $1"
+  say "pressed $1 ($2)"
+}
+
+# type_audio TEXT: replaces the audio frequency box's text.
+type_audio() {
+  local left top width height
+  read -r left top width height <<<"$af_box"
+  xdotool mousemove --window "$wid" $((left + width / 2)) $((top + height / 2)) click 1 \
+    key --clearmodifiers ctrl+a type "$1" || fail "xdotool could not type into AF"
+  say "typed $1 into AF"
+}
+
+# wm_close_while_shown TITLE: with the window TITLE shown modally, the
+# window manager is asked to close the main window, as a taskbar does.
+wm_close_while_shown() {
+  expect_shown "$1"
+  [[ $(xprop -id "$info_wid" WM_TRANSIENT_FOR) == *"# $(printf '0x%x' "$wid")" ]] ||
+    fail "\"$1\" is not transient for the main window: $(xprop -id "$info_wid" WM_TRANSIENT_FOR)"
+  [[ $(xprop -id "$info_wid" _NET_WM_STATE) == *_NET_WM_STATE_MODAL* ]] ||
+    fail "\"$1\" is not modal: $(xprop -id "$info_wid" _NET_WM_STATE)"
+  say "\"$1\" is shown, modal and transient for the main window"
+  wmctrl -i -c "$wid" || fail "wmctrl could not ask to close the main window"
+  say "asked the window manager to close the main window"
+  expect_end
 }
 
 make_references
@@ -643,6 +552,44 @@ case $scenario in
     info_click 440 150
     expect_hidden "$author_title"
     click cmdExit
+    expect_end
+    ;;
+  wm-close-product)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    click cmdAboutProduct
+    wm_close_while_shown "$product_title"
+    ;;
+  wm-close-author)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    click Command1
+    wm_close_while_shown "$author_title"
+    ;;
+  wm-close-warning)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    type_audio 500
+    click AMBtn
+    wm_close_while_shown "$warning_title"
+    ;;
+  enter-draws)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    timeout 5 xdotool windowactivate --sync "$wid" || fail "openbox did not activate the window"
+    # The focus starts on AFPic; Tab goes RFPic, AMPic, AFBtn, RFBtn, AMBtn,
+    # AF, RF, PercT, cmdExit.
+    for _ in 1 2 3; do press Tab "towards AFBtn"; done
+    press Return "on AFBtn"
+    expect_screen "the audio wave" AFPic=drawn RFPic=blank AMPic=blank
+    press Tab "to RFBtn"
+    press KP_Enter "on RFBtn"
+    expect_screen "the audio wave and the carrier" AFPic=drawn RFPic=drawn AMPic=blank
+    press Tab "to AMBtn"
+    press Return "on AMBtn"
+    expect_screen "all three drawings" AFPic=drawn RFPic=drawn AMPic=drawn
+    for _ in 1 2 3 4; do press Tab "towards cmdExit"; done
+    press Return "on cmdExit"
     expect_end
     ;;
   *)

@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,7 +68,8 @@ class Record {
 };
 
 QByteArray ExpectedCall(const std::string& argument) {
-  return "argc 1\narg " + QByteArray::fromStdString(argument) + "\nreleased\n";
+  return "argc 1\narg " + QByteArray::fromStdString(argument) +
+         "\nstreams /dev/null /dev/null /dev/null\nreleased\n";
 }
 
 // No child of this process is left, neither running nor a zombie.
@@ -282,6 +284,63 @@ void WebPageLauncherTest::missingOpenerIsSilentUntilFound() {
   service.Open(request);
   QVERIFY(service.IsBound());
   QTRY_COMPARE(record.Calls(), ExpectedCall(ProductWebAddress));
+}
+
+void WebPageLauncherTest::pipelineEndsWithTheProgram_data() {
+  QTest::addColumn<bool>("merged");
+  QTest::newRow("zoridozo | cat") << false;
+  QTest::newRow("zoridozo 2>&1 | cat") << true;
+}
+
+// The real program in a pipeline, ended as a session end ends it (SIGTERM:
+// one request, then the end). The opener it starts stays until the test
+// releases it, as a browser would; the pipeline must end with the program,
+// not with the opener.
+void WebPageLauncherTest::pipelineEndsWithTheProgram() {
+  QFETCH(bool, merged);
+  Record record;
+  QProcess program;
+  QProcess cat;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir runtime_dir;
+  environment.insert("XDG_RUNTIME_DIR", runtime_dir.path());
+  environment.insert("PATH", opener_dir_.path());
+  program.setProcessEnvironment(environment);
+  program.setProcessChannelMode(merged ? QProcess::MergedChannels : QProcess::SeparateChannels);
+  program.setStandardOutputProcess(&cat);
+  cat.start(QStringLiteral("cat"), {});
+  program.start(QStringLiteral(ZORIDOZO_PROGRAM), {});
+  QVERIFY(cat.waitForStarted());
+  QVERIFY(program.waitForStarted());
+
+  // The session-end handlers are in place once the program catches SIGTERM.
+  const auto catches_sigterm = [&program] {
+    QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("SigCgt:")) {
+        return (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1))) != 0;
+      }
+    }
+    return false;
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(catches_sigterm(), 10000);
+  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+  QVERIFY(program.waitForFinished(10000));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), 0);
+
+  QVERIFY2(cat.waitForFinished(8000), "the pipeline still runs after the program ended");
+  // The opener, started just before the end, was asked once and still waits
+  // to be let go: the pipeline ended while it held whatever it was given.
+  QTRY_VERIFY_WITH_TIMEOUT(record.Calls().contains("streams"), 5000);
+  const QByteArray calls = record.Calls();
+  QVERIFY2(calls.startsWith("argc 1\narg " + QByteArray(ProductWebAddress) + '\n'), calls);
+  QVERIFY2(!calls.contains("released"), calls);
+  QCOMPARE(cat.readAllStandardOutput(), QByteArray());
+  record.Release();
+  QTRY_COMPARE_WITH_TIMEOUT(record.Calls(), ExpectedCall(ProductWebAddress), 15000);
 }
 
 void WebPageLauncherTest::endProgramEndsAtOnce_data() {

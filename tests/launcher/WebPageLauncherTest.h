@@ -20,6 +20,8 @@ class WebPageLauncherTest : public QObject {
   void failedStartLeavesNothing_data();
   void failedStartLeavesNothing();
   void missingOpenerIsSilentUntilFound();
+  void pipelineEndsWithTheProgram_data();
+  void pipelineEndsWithTheProgram();
   void endProgramEndsAtOnce_data();
   void endProgramEndsAtOnce();
 

@@ -1,3 +1,4 @@
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -8,8 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -20,6 +23,7 @@
 #include "ui/mainwindow/PercentBox.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
+#include "ui/platform/WindowManagerClose.h"
 #include "ui/surface/ImageSurface.h"
 
 namespace {
@@ -135,6 +139,39 @@ struct MessageBoxAnswer {
     timer->start();
   }
 };
+
+// Runs `action` once on the first modal window other than `window` that
+// shows up, from inside its modal show, then hides that window so that the
+// show returns.
+void WhenModal(QWidget& window, std::function<void(QWidget*)> action) {
+  auto* timer = new QTimer(&window);
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, timer, [&window, timer, action] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == &window) {
+      return;
+    }
+    timer->stop();
+    timer->deleteLater();
+    action(modal);
+    modal->hide();
+  });
+  timer->start();
+}
+
+// The window manager's WM_DELETE_WINDOW for `window`, as an X server hands it
+// on, with the atoms the test gives the filter.
+constexpr std::uint32_t ProtocolsAtom = 301;
+constexpr std::uint32_t DeleteWindowAtom = 302;
+xcb_client_message_event_t DeleteWindowMessage(const QWidget& window) {
+  xcb_client_message_event_t message = {};
+  message.response_type = XCB_CLIENT_MESSAGE | 0x80;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window.winId());
+  message.type = ProtocolsAtom;
+  message.data.data32[0] = DeleteWindowAtom;
+  return message;
+}
 
 }  // namespace
 
@@ -402,13 +439,15 @@ void MainWindowTest::pictureAreaShowsNoFocusMark() {
   QCOMPARE(Rgb32(pic->grab().toImage()), focused);
 }
 
-// No default or cancel button, and picture areas ignore keys.
+// No default or cancel button: Enter presses only the button that has the
+// focus, and picture areas ignore keys.
 void MainWindowTest::keysThatDoNothing_data() {
   QTest::addColumn<QString>("focus");
   QTest::addColumn<int>("key");
-  QTest::newRow("Return on AFBtn") << "AFBtn" << int(Qt::Key_Return);
-  QTest::newRow("Enter on AMBtn") << "AMBtn" << int(Qt::Key_Enter);
   QTest::newRow("Return in AF") << "AF" << int(Qt::Key_Return);
+  QTest::newRow("keypad Enter in PercT") << "PercT" << int(Qt::Key_Enter);
+  QTest::newRow("Return on AFPic") << "AFPic" << int(Qt::Key_Return);
+  QTest::newRow("keypad Enter on AMPic") << "AMPic" << int(Qt::Key_Enter);
   QTest::newRow("Escape on cmdExit") << "cmdExit" << int(Qt::Key_Escape);
   QTest::newRow("Escape on AFPic") << "AFPic" << int(Qt::Key_Escape);
   QTest::newRow("Space on AFPic") << "AFPic" << int(Qt::Key_Space);
@@ -426,7 +465,9 @@ void MainWindowTest::keysThatDoNothing() {
   QVERIFY(QTest::qWaitForWindowActive(&window));
   QWidget* target = Find(window, focus);
   target->setFocus();
-  QTest::keyClick(target, static_cast<Qt::Key>(key));
+  const Qt::KeyboardModifiers modifiers =
+      key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+  QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
   QCoreApplication::processEvents();
   for (const char* name : {"AFPic", "RFPic", "AMPic"}) {
     QVERIFY2(Blank(Find<PicArea>(window, name)->Image()), name);
@@ -435,6 +476,63 @@ void MainWindowTest::keysThatDoNothing() {
   QVERIFY(launcher.requestsAtEnds.empty());
   QVERIFY(window.isVisible());
   QCOMPARE(QApplication::focusWidget(), target);
+}
+
+void MainWindowTest::enterClicksTheFocusedButton_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("outcome");  // the area drawn, "leaves", or the window shown
+  for (const auto& [button, area] :
+       {std::pair{"AFBtn", "AFPic"}, std::pair{"RFBtn", "RFPic"}, std::pair{"AMBtn", "AMPic"}}) {
+    QTest::addRow("Return on %s", button) << button << int(Qt::Key_Return) << area;
+    QTest::addRow("keypad Enter on %s", button) << button << int(Qt::Key_Enter) << area;
+  }
+  QTest::newRow("Return on cmdExit") << "cmdExit" << int(Qt::Key_Return) << "leaves";
+  QTest::newRow("keypad Enter on cmdAboutProduct")
+      << "cmdAboutProduct" << int(Qt::Key_Enter) << "frmAboutProduct";
+  QTest::newRow("Return on Command1") << "Command1" << int(Qt::Key_Return) << "frmAboutProgrammer";
+}
+
+void MainWindowTest::enterClicksTheFocusedButton() {
+  QFETCH(QString, button);
+  QFETCH(int, key);
+  QFETCH(QString, outcome);
+  RecordingLauncher launcher;
+  frmVudavaduZiviVI window;
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  ReferenceWindow reference(window);
+  auto* target = Find<QPushButton>(window, button);
+  target->setFocus();
+  QString shown;
+  WhenModal(window, [&shown](QWidget* modal) { shown = modal->objectName(); });
+  const Qt::KeyboardModifiers modifiers =
+      key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+  QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+  QCoreApplication::processEvents();
+
+  QVERIFY(!target->isDefault());
+  if (outcome == "leaves") {
+    QCOMPARE(launcher.requestsAtEnds, std::vector<std::size_t>{1});
+    return;
+  }
+  QVERIFY(launcher.requests.empty());
+  if (outcome.startsWith("frm")) {
+    QCOMPARE(shown, outcome);
+    return;
+  }
+  button == "AFBtn"   ? reference.DrawAudioFrequency()
+  : button == "RFBtn" ? reference.DrawRadioFrequency()
+                      : reference.DrawModulatedSignal();
+  for (const char* name : {"AFPic", "RFPic", "AMPic"}) {
+    const zoridozo::ImageSurface& drawn = Find<PicArea>(window, name)->Image();
+    if (name == outcome) {
+      QCOMPARE(drawn.Image(), reference.Surface(name).Image());
+    } else {
+      QVERIFY2(Blank(drawn), name);
+    }
+  }
 }
 
 void MainWindowTest::resizeRule_data() {
@@ -691,6 +789,123 @@ void MainWindowTest::informationWindowsLeaveTheWindowAlone() {
   QCOMPARE(Find<QLineEdit>(window, "AF")->text(), QString("60"));
   QCOMPARE(Find<QLineEdit>(window, "RF")->text(), QString("400"));
   QCOMPARE(Find<QLineEdit>(window, "PercT")->text(), QString("80"));
+}
+
+void MainWindowTest::modalWindowsBelongToTheMainWindow_data() {
+  QTest::addColumn<QString>("button");
+  QTest::newRow("product window") << "cmdAboutProduct";
+  QTest::newRow("author window") << "Command1";
+  QTest::newRow("frequency warning") << "AMBtn";
+}
+
+// Each modal window is a window of its own whose transient parent (X11's
+// WM_TRANSIENT_FOR, Wayland's set_parent, the owner on Windows) is the main
+// window.
+void MainWindowTest::modalWindowsBelongToTheMainWindow() {
+  QFETCH(QString, button);
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  Find<QLineEdit>(window, "AF")->setText("500");  // above the radio frequency: the warning
+  bool checked = false;
+  WhenModal(window, [&](QWidget* modal) {
+    checked = true;
+    QVERIFY(modal->isWindow());
+    QCOMPARE(modal->parentWidget(), &window);
+    QVERIFY(modal->windowHandle() != nullptr);
+    QCOMPARE(modal->windowHandle()->transientParent(), window.windowHandle());
+    QCOMPARE(modal->windowModality(), Qt::ApplicationModal);
+  });
+  QTest::mouseClick(Find<QPushButton>(window, button), Qt::LeftButton);
+  QVERIFY(checked);
+}
+
+void MainWindowTest::closeWhileModalEndsOnce_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("how");
+  for (const auto& [shown, button] :
+       {std::pair{"product window", "cmdAboutProduct"}, std::pair{"author window", "Command1"},
+        std::pair{"frequency warning", "AMBtn"}}) {
+    for (const char* how : {"window manager", "compositor", "session end"}) {
+      QTest::addRow("%s shown, %s close", shown, how) << button << how;
+    }
+  }
+}
+
+// A close request of the main window while a modal window blocks it: the
+// window manager's (X11, through the filter the program installs), the
+// compositor's (QWindow::close(), as Qt's Wayland plugin does it) and the
+// session's (QWidget::close()). Each asks once for the page, owned by the
+// main window, and ends.
+void MainWindowTest::closeWhileModalEndsOnce() {
+  QFETCH(QString, button);
+  QFETCH(QString, how);
+  RecordingLauncher launcher;
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  Find<QLineEdit>(window, "AF")->setText("500");
+  const auto owner = static_cast<quintptr>(window.winId());
+  zoridozo::WindowManagerClose filter(&window, ProtocolsAtom, DeleteWindowAtom);
+  bool filtered = false;
+  std::size_t requestsWhileShown = 0;
+  WhenModal(window, [&](QWidget* /*modal*/) {
+    if (how == "window manager") {
+      xcb_client_message_event_t message = DeleteWindowMessage(window);
+      filtered = filter.nativeEventFilter("xcb_generic_event_t", &message, nullptr);
+    } else if (how == "compositor") {
+      window.windowHandle()->close();
+    } else {
+      window.close();
+    }
+    requestsWhileShown = launcher.requests.size();
+  });
+  QTest::mouseClick(Find<QPushButton>(window, button), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QCOMPARE(requestsWhileShown, std::size_t{1});
+  QCOMPARE(launcher.requests.size(), std::size_t{1});
+  QCOMPARE(launcher.requests.front().owner, owner);
+  QCOMPARE(launcher.requestsAtEnds, std::vector<std::size_t>{1});
+  QCOMPARE(filtered, how == "window manager");
+}
+
+void MainWindowTest::windowManagerCloseTakesOnlyItsMessage_data() {
+  QTest::addColumn<QString>("change");
+  QTest::newRow("another window") << "window";
+  QTest::newRow("another protocol (WM_TAKE_FOCUS)") << "protocol";
+  QTest::newRow("another message type") << "type";
+  QTest::newRow("8-bit data") << "format";
+  QTest::newRow("not a client message") << "event";
+  QTest::newRow("not an X event") << "platform";
+}
+
+void MainWindowTest::windowManagerCloseTakesOnlyItsMessage() {
+  QFETCH(QString, change);
+  RecordingLauncher launcher;
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  zoridozo::WindowManagerClose filter(&window, ProtocolsAtom, DeleteWindowAtom);
+  xcb_client_message_event_t message = DeleteWindowMessage(window);
+  QByteArray type = "xcb_generic_event_t";
+  if (change == "window") {
+    message.window += 1;
+  } else if (change == "protocol") {
+    message.data.data32[0] = DeleteWindowAtom + 1;
+  } else if (change == "type") {
+    message.type = ProtocolsAtom + 2;
+  } else if (change == "format") {
+    message.format = 8;
+  } else if (change == "event") {
+    message.response_type = XCB_KEY_PRESS;
+  } else {
+    type = "windows_generic_MSG";
+  }
+  QVERIFY(!filter.nativeEventFilter(type, &message, nullptr));
+  QCoreApplication::processEvents();
+  QVERIFY(window.isVisible());
+  QVERIFY(launcher.requests.empty());
+  QVERIFY(launcher.requestsAtEnds.empty());
 }
 
 void MainWindowTest::leavingOpensThePageOnceThenEnds_data() {

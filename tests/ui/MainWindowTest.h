@@ -17,6 +17,8 @@ class MainWindowTest : public QObject {
   void pictureAreaShowsNoFocusMark();
   void keysThatDoNothing_data();
   void keysThatDoNothing();
+  void enterClicksTheFocusedButton_data();
+  void enterClicksTheFocusedButton();
   void resizeRule_data();
   void resizeRule();
   void drawButtons_data();
@@ -27,6 +29,12 @@ class MainWindowTest : public QObject {
   void frequencyWarningKeepsThePicture();
   void informationWindowsLeaveTheWindowAlone_data();
   void informationWindowsLeaveTheWindowAlone();
+  void modalWindowsBelongToTheMainWindow_data();
+  void modalWindowsBelongToTheMainWindow();
+  void closeWhileModalEndsOnce_data();
+  void closeWhileModalEndsOnce();
+  void windowManagerCloseTakesOnlyItsMessage_data();
+  void windowManagerCloseTakesOnlyItsMessage();
   void leavingOpensThePageOnceThenEnds_data();
   void leavingOpensThePageOnceThenEnds();
   void leavingWithoutAServiceStillEnds();

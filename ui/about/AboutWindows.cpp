@@ -55,7 +55,11 @@ void ShowModally(QPointer<Window>& window) {
 void ShowAboutProduct(QWidget* mainWindow) {
   static QPointer<frmAboutProduct> window;
   if (window == nullptr) {
-    window = new frmAboutProduct(ProductWebHost);
+    // The main window as the widget parent makes it the transient parent
+    // (WM_TRANSIENT_FOR, xdg_toplevel.set_parent) and the owner on Windows.
+    // The position set here stays: Qt centres a dialog over its parent only
+    // when nothing placed it.
+    window = new frmAboutProduct(ProductWebHost, mainWindow);
     if (mainWindow != nullptr) {
       CentreOn(window, mainWindow->frameGeometry(), FrameOf(mainWindow));
     } else {
@@ -65,10 +69,10 @@ void ShowAboutProduct(QWidget* mainWindow) {
   ShowModally(window);
 }
 
-void ShowAboutProgrammer() {
+void ShowAboutProgrammer(QWidget* mainWindow) {
   static QPointer<frmAboutProgrammer> window;
   if (window == nullptr) {
-    window = new frmAboutProgrammer;
+    window = new frmAboutProgrammer(BuiltInAuthorTexts(), mainWindow);
     const QWidget* active = QApplication::activeWindow();
     CentreOn(window, ScreenArea(active), FrameOf(active));
   }

@@ -7,13 +7,20 @@ namespace zoridozo {
 // Shows the program's single product window modally, centred over
 // `mainWindow` the first time it is created, and returns when the user hides
 // or closes it. The window is created and loaded on first use and kept while
-// hidden; after the user closes it the next call loads a fresh one. Never
-// throws; a null `mainWindow` centres the window on the screen instead.
+// hidden; after the user closes it the next call loads a fresh one.
+//
+// The window belongs to `mainWindow`: it is its transient parent on X11 and
+// Wayland (its owner on Windows), so window managers and taskbars keep it
+// above the main window and treat the two as one application window, and it
+// goes when the main window does. It stays with the main window it was made
+// for. Never throws; a null `mainWindow` gives a window of its own, centred
+// on the screen.
 void ShowAboutProduct(QWidget* mainWindow);
 
 // Shows the program's single author window modally, centred on the screen
 // the first time it is created, and returns when the user hides or closes
-// it. Same lifetime rules as ShowAboutProduct(). Never throws.
-void ShowAboutProgrammer();
+// it. It belongs to `mainWindow` as the product window does. Same lifetime
+// rules as ShowAboutProduct(). Never throws.
+void ShowAboutProgrammer(QWidget* mainWindow);
 
 }  // namespace zoridozo

@@ -16,7 +16,7 @@ constexpr int FocusInset = 3;
 
 namespace zoridozo {
 
-FaceButton::FaceButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+FaceButton::FaceButton(const QString& caption, QWidget* parent) : CommandButton(caption, parent) {}
 
 void FaceButton::paintEvent(QPaintEvent* /*event*/) {
   QStyleOptionButton option;

@@ -193,7 +193,7 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   connect(cmdExit, &QPushButton::clicked, this, [this] { leave(); });
   connect(cmdAboutProduct, &QPushButton::clicked, this,
           [this] { zoridozo::ShowAboutProduct(this); });
-  connect(command1, &QPushButton::clicked, this, [] { zoridozo::ShowAboutProgrammer(); });
+  connect(command1, &QPushButton::clicked, this, [this] { zoridozo::ShowAboutProgrammer(this); });
 }
 
 PicArea* frmVudavaduZiviVI::createPicArea(const char* name, const QRect& geometry, QRgb background,
@@ -206,6 +206,7 @@ PicArea* frmVudavaduZiviVI::createPicArea(const char* name, const QRect& geometr
 
 QPushButton* frmVudavaduZiviVI::createButton(const char* name, const QRect& geometry,
                                              const QString& caption, QRgb face, const QFont& font) {
+  // A flat face in its colour; Enter on the focused button clicks it.
   auto* button = new zoridozo::FaceButton(caption, this);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(geometry);

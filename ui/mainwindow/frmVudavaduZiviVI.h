@@ -23,8 +23,10 @@ class PicArea;
 //
 // Constructing the window is its load event: Pi becomes PiSingle. Each draw
 // button runs its drawing on the window (see WaveformWindow) and repaints its
-// area. The resize event sets every picture area's Width to the client width
-// minus 15 (664 at the fixed size), and leaves them alone below 15.
+// area. Space or Enter on the focused button clicks it; no button is the
+// default, so Enter anywhere else does nothing. The resize event sets every
+// picture area's Width to the client width minus 15 (664 at the fixed size),
+// and leaves them alone below 15.
 //
 // Colours: the picture backgrounds, the button faces and the labels' text
 // colours are fixed. The system's button face (behind the labels), button
@@ -35,9 +37,12 @@ class PicArea;
 // labels). A new system palette is followed at once, the drawings included.
 //
 // Exit and every close request (close box, Alt+F4, the window manager, a
-// session end routed here by CloseOnSessionEnd) call OpenProductWebPage(this)
+// session end routed here by CloseOnSessionEnd), also while an information
+// window or the frequency warning is shown, call OpenProductWebPage(this)
 // and then EndProgram(), once per request; the close is never refused. If a
-// test's EndProgram returns, a close request still closes the window.
+// test's EndProgram returns, a close request still closes the window. The
+// information windows and the warning belong to this window: it is their
+// transient parent.
 //
 // Never throws.
 class frmVudavaduZiviVI : public QWidget, public zoridozo::WaveformWindow {

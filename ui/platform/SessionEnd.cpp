@@ -4,6 +4,9 @@
 #include <QSessionManager>
 #include <QWidget>
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#include "ui/platform/WindowManagerClose.h"
+#endif
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -63,6 +66,9 @@ void CloseOnSessionEnd(QWidget* window) {
 #endif
 #if defined(Q_OS_UNIX)
   CloseOnSignals(window);
+#endif
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  WindowManagerClose::Install(window);
 #endif
 }
 

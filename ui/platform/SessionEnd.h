@@ -10,7 +10,9 @@ namespace zoridozo {
 //    down: Qt's form of the system's "session is ending" query);
 //  - SIGTERM and SIGHUP, which the system and the login manager send to a
 //    session's processes when it ends (Unix only). The signal handler only
-//    writes to a pipe; the close happens on the event loop.
+//    writes to a pipe; the close happens on the event loop;
+//  - under X11, the window manager's close request while a modal window is
+//    shown, which Qt would drop (see WindowManagerClose).
 // Call it once, for the main window, before the event loop starts. The window
 // must outlive the event loop. Never throws; if the pipe cannot be made the
 // signals keep their default action.

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/platform/WebPageLauncher.h"
+#include "ui/platform/OpenService.h"
 
 namespace zoridozo {
 
 // The open service of Windows: one call of ShellExecuteA in shell32.dll per
-// request.
+// request. It needs no Qt.
 //
 // shell32.dll is loaded and ShellExecuteA looked up at the first request, and
 // the entry found serves every later request of the run. While either cannot

@@ -41,7 +41,7 @@ void OpenProductWebPage(QWidget* owner) {
   OpenRequest request;
   // The window's handle, not the widget's: winId() of a child widget would
   // turn it into a native window of its own.
-  request.owner = owner ? static_cast<quintptr>(owner->window()->winId()) : 0;
+  request.owner = owner ? static_cast<std::uintptr_t>(owner->window()->winId()) : 0;
   request.operation = "open";
   request.file = ProductWebAddress;
   request.parameters = std::nullopt;

@@ -59,7 +59,28 @@ void CloseInheritedDescriptors(int scan_end) {
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
+// Points stdin, stdout and stderr at /dev/null. The opener, and the browser
+// it starts, would otherwise hold the program's streams, and a pipeline or
+// a launcher reading the program's output would wait for the browser to
+// quit. Returns false if /dev/null cannot be had.
+bool DetachStreams() {
+  const int null_device = ::open("/dev/null", O_RDWR);
+  if (null_device < 0) return false;
+  for (int stream = 0; stream <= 2; ++stream) {
+    if (::dup2(null_device, stream) < 0) return false;
+  }
+  // One of the streams itself when the program had it closed.
+  if (null_device > 2) ::close(null_device);
+  return true;
+}
+
 [[noreturn]] void RunProgram(char* const argv[], int report, const sigset_t& mask, int scan_end) {
+  // The streams are about to be replaced: the report pipe must not be one.
+  if (report <= 2) {
+    report = ::fcntl(report, F_DUPFD_CLOEXEC, 3);
+    if (report < 0) ::_exit(127);
+  }
+  if (!DetachStreams()) ReportAndExit(report, 127);
   ::setsid();
   // Handlers of ours make no sense in the opener, and it should not inherit
   // an ignored SIGPIPE or the like either.

@@ -29,10 +29,13 @@ class XdgOpenService final : public OpenService {
   const std::string& BoundPath() const { return path_; }
 
   // Runs the program at `path` with `argument` as its only argument (argv[0]
-  // is `path`), detached: in a session of its own, sharing only stdin, stdout
-  // and stderr, with default signal handling, and reparented to init so that
-  // it never becomes a zombie of ours. Returns whether it was started, i.e.
-  // whether exec succeeded; it does not wait for the program. Never throws.
+  // is `path`), detached: in a session of its own, with stdin, stdout and
+  // stderr on /dev/null and no other descriptor of ours, so that nothing
+  // reading the program's streams waits for it, with default signal
+  // handling, and reparented to init so that it never becomes a zombie of
+  // ours. Returns whether it was started, i.e. whether exec succeeded; it is
+  // not started when /dev/null cannot be opened. It does not wait for the
+  // program. Never throws.
   static bool Start(const std::string& path, const std::string& argument);
 
  private:
