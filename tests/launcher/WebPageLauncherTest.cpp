@@ -265,6 +265,32 @@ void WebPageLauncherTest::failedStartLeavesNothing() {
   QVERIFY(NoChildLeft());
 }
 
+// A program started with its standard streams closed: the report pipe gets
+// the lowest free descriptors, the very ones the opener's streams replace.
+// A failed start must still be told from a good one.
+void WebPageLauncherTest::startWithClosedStreams() {
+  Record record;
+  record.Release();
+  const std::string opener = QFile::encodeName(opener_dir_.filePath("xdg-open")).toStdString();
+  int saved[3];
+  for (int stream = 0; stream <= 2; ++stream) {
+    saved[stream] = ::fcntl(stream, F_DUPFD_CLOEXEC, 10);
+  }
+  for (int stream = 0; stream <= 2; ++stream) {
+    ::close(stream);
+  }
+  const bool missing_started = XdgOpenService::Start(opener + ".absent", ProductWebAddress);
+  const bool started = XdgOpenService::Start(opener, ProductWebAddress);
+  for (int stream = 0; stream <= 2; ++stream) {
+    ::dup2(saved[stream], stream);
+    ::close(saved[stream]);
+  }
+  QVERIFY(!missing_started);
+  QVERIFY(started);
+  QVERIFY(NoChildLeft());
+  QTRY_COMPARE(record.Calls(), ExpectedCall(ProductWebAddress));
+}
+
 void WebPageLauncherTest::missingOpenerIsSilentUntilFound() {
   Record record;
   record.Release();

@@ -19,6 +19,7 @@ class WebPageLauncherTest : public QObject {
   void openerGetsTheTextAsItsOnlyArgument();
   void failedStartLeavesNothing_data();
   void failedStartLeavesNothing();
+  void startWithClosedStreams();
   void missingOpenerIsSilentUntilFound();
   void pipelineEndsWithTheProgram_data();
   void pipelineEndsWithTheProgram();
