@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "ui/about/ClickLabel.h"
+#include "ui/about/InformationWindowAccessibility.h"
 
 namespace zoridozo {
 
@@ -12,6 +13,7 @@ InformationWindow::InformationWindow(const QString& caption, QSize client, QRgb 
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
+  ExposeInformationWindow(this);
   setWindowTitle(caption);
   setFixedSize(client);
   setSizeGripEnabled(false);

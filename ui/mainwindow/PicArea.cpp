@@ -1,5 +1,6 @@
 #include "ui/mainwindow/PicArea.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -48,6 +49,18 @@ void PicArea::SetWidth(float width) {
   resize(WholePixels(width), height());
   FollowGeometry();
   surface_.SetWidth(width);
+}
+
+void PicArea::Describe(zoridozo::Drawing drawing, const zoridozo::DrawingTexts& texts) {
+  const auto summary = described_.TakeNewDrawing();
+  if (!summary) {
+    return;
+  }
+  setAccessibleDescription(QString::fromStdString(zoridozo::DescribeDrawing(drawing, *summary, texts)));
+  // Told after every drawing, also when the words are the same: a screen
+  // reader then says them again for the new picture.
+  QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
 }
 
 void PicArea::resizeEvent(QResizeEvent* event) {
