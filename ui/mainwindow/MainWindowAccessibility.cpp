@@ -2,11 +2,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "ui/common/ModalityAnnouncer.h"
 #include "ui/mainwindow/AccessibleCommandButton.h"
 #include "ui/mainwindow/AccessibleControl.h"
+#include "ui/mainwindow/AccessibleTextBox.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 
@@ -26,6 +28,9 @@ QAccessibleInterface* MainWindowInterface(const QString& /*class_name*/, QObject
   }
   if (auto* button = qobject_cast<QPushButton*>(widget)) {
     return new AccessibleCommandButton(button);
+  }
+  if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+    return new AccessibleTextBox(box);
   }
   if (qobject_cast<PicArea*>(widget) != nullptr) {
     return new AccessibleControl(widget, QAccessible::Graphic);

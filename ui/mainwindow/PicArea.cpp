@@ -56,7 +56,8 @@ void PicArea::Describe(zoridozo::Drawing drawing, const zoridozo::DrawingTexts& 
   if (!summary) {
     return;
   }
-  setAccessibleDescription(QString::fromStdString(zoridozo::DescribeDrawing(drawing, *summary, texts)));
+  setAccessibleDescription(
+      QString::fromStdString(zoridozo::DescribeDrawing(drawing, *summary, texts)));
   // Told after every drawing, also when the words are the same: a screen
   // reader then says them again for the new picture.
   QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
