@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void mainWindowIsAFrame();
+  void descriptionsFollowTheDrawings();
+  void modalWindowRefusesTheMainWindow_data();
+  void modalWindowRefusesTheMainWindow();
+  void productWindowForAssistiveTechnology();
+};
