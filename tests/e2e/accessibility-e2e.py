@@ -12,10 +12,12 @@ only (no mouse, no keyboard):
   - the main window is a frame with its 15 controls: roles, names, relations
     (each label is the label for its box), actions and descriptions;
   - the three picture areas describe the three drawings made by the draw
-    buttons' press actions, and the frequency warning leaves the modulated
-    area's description as it was;
+    buttons' press actions, each telling of its new description once, and
+    the frequency warning leaves the modulated area's description as it was,
+    untold;
   - while each information window is shown it is a modal dialog and the main
-    window's buttons and boxes report themselves unusable: pressing a draw
+    window's buttons, boxes and picture areas tell that they are unusable
+    (and that they are usable again once it is hidden): pressing a draw
     button, Exit or the other About button, or editing a box, does nothing;
   - the product window's link is a link whose press action asks once for
     ADDRESS, the window staying shown; a text's press action hides it;
@@ -48,6 +50,9 @@ DESCRIPTION = (
     "radio signal. This software helps them understand this topic."
 )
 
+DESCRIPTION_CHANGED = "object:property-change:accessible-description"
+SENSITIVE_CHANGED = "object:state-changed:sensitive"
+
 started = time.monotonic()
 
 
@@ -59,6 +64,17 @@ def say(text):
     print(f"a11y e2e [{int((time.monotonic() - started) * 1000):5d} ms] {text}", flush=True)
 
 
+pump = None  # delivers the AT-SPI events waiting, once the bus is up
+
+
+def pause(seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if pump is not None:
+            pump()
+        time.sleep(0.01)
+
+
 def poll(predicate, what, wait_s=WAIT_S):
     """Calls predicate every 20 ms until it returns a true value; fails after wait_s."""
     deadline = time.monotonic() + wait_s
@@ -68,7 +84,7 @@ def poll(predicate, what, wait_s=WAIT_S):
             return value
         if time.monotonic() > deadline:
             raise Failure(f"timed out waiting for {what}")
-        time.sleep(0.02)
+        pause(0.02)
 
 
 def expect(condition, text):
@@ -216,9 +232,37 @@ class Screen:
     """What a screen reader reads of the program, through pyatspi."""
 
     def __init__(self, session):
+        global pump
         import pyatspi
+        from gi.repository import GLib
         self.at = pyatspi
         self.session = session
+        # What the program announces, as a screen reader hears it.
+        self.heard = []
+        for kind in (DESCRIPTION_CHANGED, SENSITIVE_CHANGED):
+            pyatspi.Registry.registerEventListener(self.hear, kind)
+        context = GLib.MainContext.default()
+
+        def deliver():
+            while context.iteration(False):
+                pass
+        pump = deliver
+
+    def hear(self, event):
+        try:
+            self.heard.append((event.type, event.source.name, event.detail1, event.any_data))
+        except Exception:  # a source that went away meanwhile
+            pass
+
+    def heard_of(self, kind, name, since=0, detail=None):
+        """The events of this kind from the node named `name`, heard after
+        the first `since` events, with this detail if one is given."""
+        return [entry for entry in self.heard[since:] if entry[0] == kind and entry[1] == name
+                and (detail is None or entry[2] == detail)]
+
+    def expect_heard(self, kind, names, since, detail, what):
+        poll(lambda: all(self.heard_of(kind, name, since, detail) for name in names),
+             f"{what} (heard {[entry[:3] for entry in self.heard[since:]]})")
 
     def application(self):
         desktop = self.at.Registry.getDesktop(0)
@@ -361,9 +405,15 @@ def scenario(session, address):
         expect(usable(screen, node), f"\"{node.name}\" is not usable at start")
 
     def drawn(button, pic, description):
+        since = len(screen.heard)
         screen.press(buttons[button])
         poll(lambda: pic.description == description,
              f"\"{pic.name}\" to describe \"{description}\" (it says \"{pic.description}\")")
+        screen.expect_heard(DESCRIPTION_CHANGED, [pic.name], since, None,
+                            f"\"{pic.name}\" to tell of its new description")
+        pause(0.1)
+        told = screen.heard_of(DESCRIPTION_CHANGED, pic.name, since)
+        expect(len(told) == 1, f"\"{pic.name}\" told {len(told)} times of one drawing")
 
     audio = "Audio sine, 50 Hz, about 9 periods across, amplitude \u00b11"
     carrier = "Carrier 400 Hz, about 74 periods across, amplitude \u00b11"
@@ -375,6 +425,7 @@ def scenario(session, address):
 
     screen.set_text(af_box, "400")
     poll(lambda: screen.text_of(af_box) == "400", "the audio box to read 400")
+    since_warning = len(screen.heard)
     screen.press(buttons["Draw Amplitude Modulated Signal"])
     alert = screen.wait_window("alert", "Error!")
     expect(any(child.name == "Radio Frequency must be high than the Audio Frequency"
@@ -386,11 +437,17 @@ def scenario(session, address):
     screen.press(ok[0])
     screen.wait_gone("alert", "Error!")
     expect(am_pic.description == modulated, "the description changed after the warning")
+    expect(not screen.heard_of(DESCRIPTION_CHANGED, am_pic.name, since_warning),
+           "the warning told of a new description")
     say("the warning leaves the modulated area's description as it was")
     screen.set_text(af_box, "50")
 
-    def refused_while_shown(title):
+    refusing = [name for name, (role, _, _) in control_table().items() if role != "label"]
+
+    def refused_while_shown(title, since):
         """Everything a screen reader might do to the main window does nothing."""
+        screen.expect_heard(SENSITIVE_CHANGED, refusing, since, 0,
+                            f"the main window's controls to tell they are unusable under \"{title}\"")
         for node in list(buttons.values()) + [af_box, rf_box]:
             expect(not usable(screen, node), f"\"{node.name}\" claims to be usable under \"{title}\"")
         before = (af_pic.description, rf_pic.description, len(session.recorded_requests()))
@@ -398,7 +455,7 @@ def scenario(session, address):
                      "About Programmer"):
             screen.press(buttons[name])
         screen.set_text(rf_box, "9")
-        time.sleep(0.5)  # a press clicks after 100 ms; a refused one never does
+        pause(0.5)  # a press clicks after 100 ms; a refused one never does
         expect(session.program_running(), f"a press under \"{title}\" ended the program")
         after = (af_pic.description, rf_pic.description, len(session.recorded_requests()))
         expect(after == before, f"presses under \"{title}\" acted: {before} became {after}")
@@ -410,6 +467,7 @@ def scenario(session, address):
     # The product window. The radio box reads 300 first, so a press of its
     # draw button that got through would change the carrier's description.
     screen.set_text(rf_box, "300")
+    since = len(screen.heard)
     screen.press(buttons["About Product"])
     product = screen.wait_window("dialog", PRODUCT_TITLE)
     expect(screen.has(product, "modal"), "the product window is not modal")
@@ -428,22 +486,26 @@ def scenario(session, address):
            and note[0].endswith("/donate if you liked this utility software."),
            f"the note reads {note}")
     say("the product window: a modal dialog of four texts and a link, no rule")
-    refused_while_shown(PRODUCT_TITLE)
+    refused_while_shown(PRODUCT_TITLE, since)
     screen.press(texts[host])
     poll(lambda: len(session.recorded_requests()) == 1, "the link to ask for the page")
-    time.sleep(0.3)
+    pause(0.3)
     expect(session.recorded_requests() == [f"1 {address}"],
            f"the link asked {session.recorded_requests()}, not once for {address}")
     expect(screen.window("dialog", PRODUCT_TITLE) is not None, "the link hid the window")
     say(f"the link's action asked once for {address}, the window stays")
+    since = len(screen.heard)
     screen.press(texts[DESCRIPTION])
     screen.wait_gone("dialog", PRODUCT_TITLE)
     poll(lambda: usable(screen, buttons["Draw Radio Frequency"]), "the main window to be usable")
+    screen.expect_heard(SENSITIVE_CHANGED, refusing, since, 1,
+                        "the main window's controls to tell they are usable again")
     drawn("Draw Radio Frequency", rf_pic, "Carrier 300 Hz, about 55 periods across, amplitude \u00b11")
     say("the description's action hid the window; the main window works again")
 
     # The author window, with the audio box at 25.
     screen.set_text(af_box, "25")
+    since = len(screen.heard)
     screen.press(buttons["About Programmer"])
     author = screen.wait_window("dialog", AUTHOR_TITLE)
     expect(screen.has(author, "modal"), "the author window is not modal")
@@ -459,7 +521,7 @@ def scenario(session, address):
     expect(any(name.startswith("Contact #. ") for name in pictures), "no contact text")
     say("the author window: a modal dialog, named pictures, the title and banner without action")
     # refused_while_shown expects the radio box at 300, as it is.
-    refused_while_shown(AUTHOR_TITLE)
+    refused_while_shown(AUTHOR_TITLE, since)
     screen.press(pictures["Photograph of the author"])
     screen.wait_gone("dialog", AUTHOR_TITLE)
     poll(lambda: usable(screen, buttons["Draw Audio Frequency"]), "the main window to be usable")
@@ -471,7 +533,7 @@ def scenario(session, address):
     status = session.program_process.wait()
     expect(status == 0, f"the program ended with status {status}")
     poll(lambda: len(session.recorded_requests()) == 2, "Exit to ask for the page")
-    time.sleep(0.3)
+    pause(0.3)
     expect(session.recorded_requests() == [f"1 {address}"] * 2,
            f"requests after Exit: {session.recorded_requests()}")
     say("Exit's action asked once for the page and ended the program")

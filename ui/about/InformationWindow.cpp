@@ -13,7 +13,7 @@ InformationWindow::InformationWindow(const QString& caption, QSize client, QRgb 
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
-  ExposeInformationWindow(this);
+  ExposeInformationWindows();
   setWindowTitle(caption);
   setFixedSize(client);
   setSizeGripEnabled(false);

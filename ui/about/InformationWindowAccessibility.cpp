@@ -1,7 +1,6 @@
 #include "ui/about/InformationWindowAccessibility.h"
 
 #include <QAccessible>
-#include <QDialog>
 
 #include "ui/about/AccessibleClickable.h"
 #include "ui/about/AccessibleInformationWindow.h"
@@ -9,7 +8,6 @@
 #include "ui/about/ImageControl.h"
 #include "ui/about/InformationWindow.h"
 #include "ui/about/LineControl.h"
-#include "ui/common/ModalityAnnouncer.h"
 
 namespace zoridozo {
 
@@ -49,13 +47,12 @@ QAccessibleInterface* InformationWindowInterface(const QString& /*class_name*/, 
 
 }  // namespace
 
-void ExposeInformationWindow(QDialog* window) {
+void ExposeInformationWindows() {
   static const bool installed = [] {
     QAccessible::installFactory(&InformationWindowInterface);
     return true;
   }();
   (void)installed;
-  new ModalityAnnouncer(window);
 }
 
 }  // namespace zoridozo

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <utility>
 
 namespace zoridozo {
 
@@ -32,21 +33,22 @@ bool ModalityAnnouncer::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   const auto disabled = [](QAccessible::State& state) { state.disabled = true; };
-  const auto modal = [](QAccessible::State& state) { state.modal = true; };
   switch (event->type()) {
     case QEvent::WindowBlocked:
-    case QEvent::WindowUnblocked:
-      AnnounceState(window_, disabled);
       for (QWidget* child : window_->findChildren<QWidget*>()) {
-        if (!child->isWindow()) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+        if (child->window() == window_ && child->isEnabled() && face != nullptr &&
+            face->state().disabled) {
+          disabled_.append(child);
           AnnounceState(child, disabled);
         }
       }
       break;
-    case QEvent::Show:
-    case QEvent::Hide:
-      if (window_->isModal()) {
-        AnnounceState(window_, modal);
+    case QEvent::WindowUnblocked:
+      for (const QPointer<QWidget>& child : std::exchange(disabled_, {})) {
+        if (child != nullptr) {
+          AnnounceState(child, disabled);
+        }
       }
       break;
     default:

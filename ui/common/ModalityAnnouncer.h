@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
@@ -11,14 +13,13 @@ namespace zoridozo {
 // technology must be refused the same. Never throws.
 [[nodiscard]] bool IsBlockedByModalWindow(const QWidget* widget);
 
-// Tells assistive technology when a window's modality changes, so that a
-// screen reader that keeps the states it was told need not ask again:
-//  - when the watched window is blocked by a modal window, and when it is
-//    free again, every widget in it reports a change of its disabled state
-//    (see IsBlockedByModalWindow);
-//  - when the watched window is shown or hidden while modal, it reports a
-//    change of its modal state.
-// It watches the window it is made for and goes with it. Never throws.
+// Tells assistive technology when a window is blocked by a modal window and
+// when it is free again, so that a screen reader that keeps the states it was
+// told need not ask again: every widget in the window that reports itself
+// disabled while blocked (see IsBlockedByModalWindow) tells of the change,
+// and tells again when the window is free. The modal window itself needs no
+// word: a screen reader reads its states when it appears. It watches the
+// window it is made for and goes with it. Never throws.
 class ModalityAnnouncer final : public QObject {
  public:
   explicit ModalityAnnouncer(QWidget* window);
@@ -28,6 +29,7 @@ class ModalityAnnouncer final : public QObject {
 
  private:
   QWidget* window_;
+  QList<QPointer<QWidget>> disabled_;  // told disabled while the window is blocked
 };
 
 }  // namespace zoridozo

@@ -56,10 +56,13 @@ void PicArea::Describe(zoridozo::Drawing drawing, const zoridozo::DrawingTexts& 
   if (!summary) {
     return;
   }
-  setAccessibleDescription(
-      QString::fromStdString(zoridozo::DescribeDrawing(drawing, *summary, texts)));
-  // Told after every drawing, also when the words are the same: a screen
-  // reader then says them again for the new picture.
+  const QString words = QString::fromStdString(zoridozo::DescribeDrawing(drawing, *summary, texts));
+  if (words != accessibleDescription()) {
+    setAccessibleDescription(words);  // which tells assistive technology
+    return;
+  }
+  // The same words for a new picture: told again, so that a screen reader
+  // says them again.
   QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&changed);
 }
