@@ -33,7 +33,9 @@ QString Description(QObject* object) {
 
 void Press(QObject* object) {
   QAccessibleActionInterface* actions = Interface(object)->actionInterface();
-  QVERIFY(actions != nullptr);
+  if (actions == nullptr) {
+    QFAIL("no action interface");
+  }
   QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
   actions->doAction(QAccessibleActionInterface::pressAction());
 }
