@@ -95,7 +95,7 @@ std::string NothingDrawn(const DrawingSummary& s) {
 std::string DescribeAudio(const DrawingSummary& s, std::string_view af) {
   const Outcome<double> f = TextToNumber(af);
   if (!f.ok()) {
-    return "Audio sine: the frequency is beyond the number range, nothing drawn";
+    return "Audio sine, frequency beyond the number range: nothing drawn";
   }
   std::string text = "Audio sine, " + Number(f.value) + " Hz";
   if (s.points == 0) {
@@ -114,7 +114,7 @@ std::string DescribeAudio(const DrawingSummary& s, std::string_view af) {
 std::string DescribeCarrier(const DrawingSummary& s, std::string_view rf) {
   const Outcome<double> f = TextToNumber(rf);
   std::string text = f.ok() ? "Carrier " + Number(f.value) + " Hz"
-                            : std::string("Carrier: the frequency is beyond the number range");
+                            : std::string("Carrier, frequency beyond the number range");
   if (s.points == 0) {
     return text + NothingDrawn(s);
   }
@@ -147,9 +147,9 @@ std::string DescribeModulated(const DrawingSummary& s, const DrawingTexts& texts
   const Outcome<double> fa = TextToNumber(texts.af);
   const Outcome<double> fc = TextToNumber(texts.rf);
   const Outcome<double> m = TextToNumber(texts.perct);
-  std::string text = "Modulated signal, carrier " + Number(fc.value) + " Hz, audio " +
-                     Number(fa.value) + " Hz, " +
-                     (m.ok() ? Number(m.value) + " %" : std::string("percentage beyond range"));
+  std::string text =
+      "Modulated signal, carrier " + Number(fc.value) + " Hz, audio " + Number(fa.value) + " Hz, " +
+      (m.ok() ? Number(m.value) + " %" : std::string("percentage beyond the number range"));
   if (s.points == 0) {
     return text + NothingDrawn(s);
   }
@@ -157,7 +157,9 @@ std::string DescribeModulated(const DrawingSummary& s, const DrawingTexts& texts
   if (Flat(s)) {
     text += FlatLine(s);
   } else if (!r.ok()) {
-    text += m.ok() && m.value == 0 ? ": at 0 % " : ": with 100 divided by it failing, ";
+    // 100 / m failed (m is 0, or unreadable, or so small that the quotient
+    // is beyond the double range): r stays 0.
+    text += m.ok() && m.value == 0 ? ": at 0 % " : ": ";
     text += "the curve is the product of the two sines, within " + std::string(PlusMinus) + "1";
   } else if (fa.value == 0) {
     text += ": no modulation, a plain carrier of amplitude " + Rounded(std::fabs(r.value));

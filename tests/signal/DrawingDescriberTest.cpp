@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptionCase{"AudioZero", Audio, 664, "abc", "400", "80",
                         "Audio sine, 0 Hz: a flat line at 0"},
         DescriptionCase{"AudioTextOverflow", Audio, 664, "1e999", "400", "80",
-                        "Audio sine: the frequency is beyond the number range, nothing drawn"},
+                        "Audio sine, frequency beyond the number range: nothing drawn"},
         DescriptionCase{"AudioPhaseOverflowStops", Audio, 664, "1e8", "400", "80",
                         "Audio sine, 1e+08 Hz, too fast for the drawing's steps of 0.1: the points "
                         "do not trace the wave, amplitude ±0.98; the drawing stopped early, at x = "
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptionCase{"CarrierDefaults", Carrier, 664, "50", "400", "80",
                         "Carrier 400 Hz, about 74 periods across, amplitude ±1"},
         DescriptionCase{"CarrierTextOverflow", Carrier, 664, "50", "1e999", "80",
-                        "Carrier: the frequency is beyond the number range: a flat line at 0"},
+                        "Carrier, frequency beyond the number range: a flat line at 0"},
         DescriptionCase{"CarrierPhaseFreezes", Carrier, 664, "50", "5e7", "80",
                         "Carrier 5e+07 Hz, too fast for the drawing's steps of 0.1: the points do "
                         "not trace the wave, amplitude ±0.98; from x = 429.4 on the phase grows "
@@ -137,6 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
             "6630 points lie beyond ±3, clipped at the top and bottom edges"},
         DescriptionCase{"ModulatedZeroPercent", Modulated, 664, "50", "400", "0",
                         "Modulated signal, carrier 400 Hz, audio 50 Hz, 0 %: at 0 % the curve is "
+                        "the product of the two sines, within ±1"},
+        DescriptionCase{"ModulatedPercentOverflow", Modulated, 664, "50", "400", "1e999",
+                        "Modulated signal, carrier 400 Hz, audio 50 Hz, percentage beyond the "
+                        "number range: the curve is the product of the two sines, within ±1"},
+        DescriptionCase{"ModulatedQuotientOverflow", Modulated, 664, "50", "400", "1e-310",
+                        "Modulated signal, carrier 400 Hz, audio 50 Hz, 1e-310 %: the curve is "
                         "the product of the two sines, within ±1"},
         DescriptionCase{"ModulatedOver", Modulated, 664, "50", "400", "200",
                         "Modulated signal, carrier 400 Hz, audio 50 Hz, 200 %: envelope from -0.5 "
