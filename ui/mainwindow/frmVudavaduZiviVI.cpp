@@ -145,10 +145,12 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   setFixedSize(kClientWidth, kClientHeight);
 
   // Each picture area's accessible description follows its drawing.
+  // Only the texts the drawing read are copied: a box may hold a long text.
   const auto describe = [this](PicArea* pic, zoridozo::Drawing drawing) {
-    const std::string af = AFText();
-    const std::string rf = RFText();
-    const std::string perct = PercTText();
+    using zoridozo::Drawing;
+    const std::string af = drawing != Drawing::Carrier ? AFText() : std::string();
+    const std::string rf = drawing != Drawing::Audio ? RFText() : std::string();
+    const std::string perct = drawing == Drawing::Modulated ? PercTText() : std::string();
     pic->Describe(drawing, {af, rf, perct});
   };
   connect(afBtn, &QPushButton::clicked, this, [this, describe] {
