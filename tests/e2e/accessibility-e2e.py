@@ -385,8 +385,7 @@ def usable(screen, node):
     return screen.has(node, "enabled") and screen.has(node, "sensitive")
 
 
-def scenario(session, address):
-    screen = Screen(session)
+def scenario(session, screen, address):
     main = screen.wait_window("frame", TITLE)
     say("the main window is a frame named by its title")
     controls = check_tree(screen, main, control_table(), "the main window")
@@ -557,8 +556,12 @@ def main(argv):
             # first imported.
             os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.bus_address
             os.environ["DISPLAY"] = session.display
+            # Listening before the program starts: it asks the registry which
+            # events are listened for as it starts, and would miss a listener
+            # that registers meanwhile.
+            screen = Screen(session)
             session.start_program()
-            scenario(session, address)
+            scenario(session, screen, address)
         except Failure as failure:
             say(f"FAIL: {failure}")
             session.stop_all()
