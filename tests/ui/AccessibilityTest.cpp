@@ -164,6 +164,47 @@ void AccessibilityTest::modalWindowRefusesTheMainWindow() {
   QTRY_COMPARE(Description(af_pic), Audio);
 }
 
+void AccessibilityTest::textBoxReadsAndEdits() {
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* box = Find<QLineEdit>(window, "RF");
+  QAccessibleInterface* face = Interface(box);
+  QCOMPARE(face->text(QAccessible::Value), QString("400"));
+  QVERIFY(face->state().editable);
+  QAccessibleTextInterface* text = face->textInterface();
+  QVERIFY(text != nullptr);
+  QCOMPARE(text->characterCount(), 3);
+  QCOMPARE(text->text(1, 3), QString("00"));
+  int start = -1;
+  int end = -1;
+  QCOMPARE(text->textAtOffset(1, QAccessible::WordBoundary, &start, &end), QString("400"));
+
+  // Each character's rectangle lies in the box, left to right, and the
+  // point in its middle is its offset.
+  const QRect inside(box->mapToGlobal(QPoint(0, 0)), box->size());
+  int left = -1;
+  for (int offset = 0; offset < 3; ++offset) {
+    const QRect cell = text->characterRect(offset);
+    QVERIFY2(inside.contains(cell), qPrintable(QString::number(offset)));
+    QVERIFY(cell.left() > left);
+    left = cell.left();
+    QCOMPARE(text->offsetAtPoint(cell.center()), offset);
+  }
+
+  text->setSelection(0, 1, 3);
+  QCOMPARE(box->selectedText(), QString("00"));
+  text->selection(0, &start, &end);
+  QCOMPARE(QPair(start, end), QPair(1, 3));
+  face->editableTextInterface()->replaceText(1, 3, QStringLiteral("25"));
+  QCOMPARE(box->text(), QString("425"));
+  face->editableTextInterface()->insertText(0, QStringLiteral("1"));
+  QCOMPARE(box->text(), QString("1425"));
+  QCOMPARE(text->cursorPosition(), 1);
+  face->editableTextInterface()->deleteText(0, 2);
+  QCOMPARE(box->text(), QString("25"));
+}
+
 void AccessibilityTest::productWindowForAssistiveTechnology() {
   RecordingLauncher launcher;
   zoridozo::frmAboutProduct window("www.example.com");

@@ -10,5 +10,6 @@ class AccessibilityTest : public QObject {
   void descriptionsFollowTheDrawings();
   void modalWindowRefusesTheMainWindow_data();
   void modalWindowRefusesTheMainWindow();
+  void textBoxReadsAndEdits();
   void productWindowForAssistiveTechnology();
 };
