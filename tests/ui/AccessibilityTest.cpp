@@ -195,7 +195,8 @@ void AccessibilityTest::textBoxReadsAndEdits() {
   text->setSelection(0, 1, 3);
   QCOMPARE(box->selectedText(), QString("00"));
   text->selection(0, &start, &end);
-  QCOMPARE(QPair(start, end), QPair(1, 3));
+  QCOMPARE(start, 1);
+  QCOMPARE(end, 3);
   face->editableTextInterface()->replaceText(1, 3, QStringLiteral("25"));
   QCOMPARE(box->text(), QString("425"));
   face->editableTextInterface()->insertText(0, QStringLiteral("1"));
