@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -80,6 +81,10 @@ struct DescriptionCase {
   const char* perct;
   const char* expected;
 };
+
+void PrintTo(const DescriptionCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DrawingDescriptionTest : public testing::TestWithParam<DescriptionCase> {};
 
