@@ -19,7 +19,7 @@ void AnnounceState(QWidget* widget, void (*mark)(QAccessible::State&)) {
 
 }  // namespace
 
-bool IsBlockedByModalWindow(const QWidget* widget) {
+bool IsBlockedByModalWindow(const QWidget* widget) noexcept {
   const QWidget* modal = QApplication::activeModalWidget();
   return modal != nullptr && widget != nullptr && modal->window() != widget->window();
 }
