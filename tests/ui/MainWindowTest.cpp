@@ -243,22 +243,22 @@ void MainWindowTest::controls_data() {
                          << "Draw &Radio Frequency" << alt(Qt::Key_R) << "Draw Radio Frequency";
   QTest::newRow("AMBtn") << QRect(240, 448, 257, 33) << QColor(0x00FF00) << buttonText << 11 << true
                          << "Draw &Amplitue Modulated Signal" << alt(Qt::Key_A)
-                         << "Draw Amplitue Modulated Signal";
+                         << "Draw Amplitude Modulated Signal";
   QTest::newRow("AF") << QRect(160, 104, 33, 19) << boxBack << boxText << 13 << true << "50"
                       << QKeySequence() << "Audio frequency in hertz";
   QTest::newRow("Label1") << QRect(16, 104, 209, 17) << face << QColor(0xC04000) << 13 << true
                           << "Audio Frequency:" + blanks15 + "Hz" << QKeySequence()
-                          << "Audio Frequency:" + blanks15 + "Hz";
+                          << "Audio Frequency: Hz";
   QTest::newRow("RF") << QRect(160, 232, 33, 19) << boxBack << boxText << 13 << true << "400"
                       << QKeySequence() << "Radio frequency in hertz";
   QTest::newRow("Label2") << QRect(16, 232, 217, 17) << face << QColor(0xC04000) << 13 << true
                           << "Radio Frequency:" + blanks14 + "Hz" << QKeySequence()
-                          << "Radio Frequency:" + blanks14 + "Hz";
+                          << "Radio Frequency: Hz";
   QTest::newRow("PercT") << QRect(184, 448, 33, 19) << boxBack << boxText << 13 << true << "80"
                          << QKeySequence() << "Percentage modulation";
   QTest::newRow("Label3") << QRect(16, 448, 233, 17) << face << QColor(0x008000) << 13 << true
                           << "Percentage Modulation:" + blanks10 + "%" << QKeySequence()
-                          << "Percentage Modulation:" + blanks10 + "%";
+                          << "Percentage Modulation: %";
   QTest::newRow("cmdExit") << QRect(512, 448, 153, 33) << QColor(0xFF8080) << buttonText << 11
                            << false << "&Exit" << alt(Qt::Key_E) << "Exit";
   QTest::newRow("cmdAboutProduct")

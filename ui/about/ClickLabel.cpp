@@ -1,5 +1,7 @@
 #include "ui/about/ClickLabel.h"
 
+#include <QMetaMethod>
+
 #include "ui/about/ClickTracker.h"
 
 namespace zoridozo {
@@ -9,6 +11,10 @@ ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
   setFocusPolicy(Qt::NoFocus);
   new ClickTracker(this, [this] { emit clicked(); });
+}
+
+bool ClickLabel::Clickable() const {
+  return isSignalConnected(QMetaMethod::fromSignal(&ClickLabel::clicked));
 }
 
 }  // namespace zoridozo

@@ -15,8 +15,19 @@ class ClickLabel final : public QLabel {
  public:
   explicit ClickLabel(QWidget* parent = nullptr);
 
+  // Something listens to clicked(): a click on the label does something.
+  [[nodiscard]] bool Clickable() const;
+
+  // For assistive technology the label is a link (its click asks for a web
+  // page) rather than a text.
+  void MarkAsLink() noexcept { link_ = true; }
+  [[nodiscard]] bool IsLink() const noexcept { return link_; }
+
  signals:
   void clicked();
+
+ private:
+  bool link_ = false;
 };
 
 }  // namespace zoridozo

@@ -1,5 +1,6 @@
 #include "ui/about/ImageControl.h"
 
+#include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -12,6 +13,10 @@ ImageControl::ImageControl(const QString& resource, QWidget* parent)
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_StaticContents);
   new ClickTracker(this, [this] { emit clicked(); });
+}
+
+bool ImageControl::Clickable() const {
+  return isSignalConnected(QMetaMethod::fromSignal(&ImageControl::clicked));
 }
 
 void ImageControl::stretchPicture() {

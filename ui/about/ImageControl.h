@@ -16,6 +16,9 @@ class ImageControl final : public QWidget {
   // `resource` is a file or resource path such as ":/banner.gif".
   explicit ImageControl(const QString& resource, QWidget* parent = nullptr);
 
+  // Something listens to clicked(): a click on the picture does something.
+  [[nodiscard]] bool Clickable() const;
+
   // The picture as read, before stretching; null when it could not be read.
   [[nodiscard]] const QImage& Picture() const noexcept { return picture_; }
 

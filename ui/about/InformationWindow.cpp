@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "ui/about/ClickLabel.h"
+#include "ui/about/InformationWindowAccessibility.h"
 #include "ui/common/FontFit.h"
 
 namespace zoridozo {
@@ -13,6 +14,7 @@ InformationWindow::InformationWindow(const QString& caption, QSize client, QRgb 
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
+  ExposeInformationWindows();
   setWindowTitle(caption);
   setFixedSize(client);
   setSizeGripEnabled(false);

@@ -70,6 +70,7 @@ void frmAboutProduct::createLabels(std::string_view host) {
   lblLink_ =
       createLabel(QStringLiteral("lblLink"), TwipRect(1440, 2160, 4335, 375), FromView(host),
                   CaptionFont(Face::Sans, 18, false), QColor(LinkBlue), true, Qt::AlignHCenter);
+  lblLink_->MarkAsLink();
   lbl_[2] =
       createLabel(QStringLiteral("lbl2"), TwipRect(120, 1875, 6855, 255), FromView(Availability),
                   CaptionFont(Face::Sans, 13, false), QColor(Rust), true);

@@ -41,6 +41,7 @@ void frmAboutProgrammer::createPictures() {
   image1_ = new ImageControl(QStringLiteral(":/author-photo.jpg"), this);
   image1_->setObjectName(QStringLiteral("Image1"));
   image1_->setGeometry(TwipRect(120, 840, 1905, 2010));
+  image1_->setAccessibleName(QStringLiteral("Photograph of the author"));
   connect(image1_, &ImageControl::clicked, this, &frmAboutProgrammer::Image1_Click);
 }
 
@@ -92,6 +93,7 @@ void frmAboutProgrammer::createBanner() {
   image2_ = new ImageControl(QStringLiteral(":/banner.gif"), this);
   image2_->setObjectName(QStringLiteral("Image2"));
   image2_->setGeometry(TwipRect(0, 0, 6735, 735));
+  image2_->setAccessibleName(QStringLiteral("Banner"));
   image2_->raise();
   // Transparent, so the banner shows around the letters of the title.
   label1_ = createLabel(QStringLiteral("Label1"), TwipRect(1320, 120, 4335, 615),

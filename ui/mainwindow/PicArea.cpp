@@ -1,5 +1,7 @@
 #include "ui/mainwindow/PicArea.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -51,6 +53,22 @@ void PicArea::SetWidth(float width) {
   resize(WholePixels(width), height());
   FollowGeometry();
   surface_.SetWidth(width);
+}
+
+void PicArea::Describe(zoridozo::Drawing drawing, const zoridozo::DrawingTexts& texts) {
+  const auto summary = described_.TakeNewDrawing();
+  if (!summary) {
+    return;
+  }
+  const QString words = QString::fromStdString(zoridozo::DescribeDrawing(drawing, *summary, texts));
+  if (words != accessibleDescription()) {
+    setAccessibleDescription(words);  // which tells assistive technology
+    return;
+  }
+  // The same words for a new picture: told again, so that a screen reader
+  // says them again.
+  QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
 }
 
 void PicArea::resizeEvent(QResizeEvent* event) {

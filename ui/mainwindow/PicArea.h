@@ -3,6 +3,8 @@
 #include <QtGui/qrgb.h>
 #include <QWidget>
 
+#include "signal/DescribingSurface.h"
+#include "signal/DrawingDescriber.h"
 #include "signal/PlotSurface.h"
 #include "ui/surface/ImageSurface.h"
 
@@ -20,7 +22,8 @@
 // follows the palette: a change repaints what is drawn in the new colour.
 //
 // The area takes the focus by Tab or click, shows no focus mark and reacts to
-// no key. Never throws.
+// no key. For assistive technology its description says what it shows (see
+// Describe). Never throws.
 class PicArea : public QWidget {
   Q_OBJECT
 
@@ -38,8 +41,15 @@ class PicArea : public QWidget {
   void SetWidth(float width);
 
   // The surface the drawings use; its image is what the area shows.
-  [[nodiscard]] zoridozo::PlotSurface& Surface() noexcept { return surface_; }
+  [[nodiscard]] zoridozo::PlotSurface& Surface() noexcept { return described_; }
   [[nodiscard]] const zoridozo::ImageSurface& Image() const noexcept { return surface_; }
+
+  // After a drawing on Surface(): the accessible description becomes the
+  // words for that drawing, read with the texts it was drawn from, and
+  // assistive technology is told of the change. When no drawing has started
+  // since the last call (the frequency warning stopped it) the description
+  // stays as it was. Empty until the first drawing.
+  void Describe(zoridozo::Drawing drawing, const zoridozo::DrawingTexts& texts);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -55,6 +65,7 @@ class PicArea : public QWidget {
   [[nodiscard]] QRgb DrawingColour() const;
 
   zoridozo::ImageSurface surface_;
+  zoridozo::DescribingSurface described_{surface_};
   QSize drawable_;
   qreal ratio_;
 };

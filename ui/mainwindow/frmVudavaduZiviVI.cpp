@@ -22,6 +22,7 @@
 #include "ui/common/FontFit.h"
 #include "ui/common/Twips.h"
 #include "ui/mainwindow/FaceButton.h"
+#include "ui/mainwindow/MainWindowAccessibility.h"
 #include "ui/mainwindow/PercentBox.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/platform/WebPageLauncher.h"
@@ -97,6 +98,7 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
+  zoridozo::ExposeMainWindow(this);
   setObjectName(QStringLiteral("frmVudavaduZiviVI"));
   setWindowTitle(QStringLiteral("Zoridozo Dovu Devivived Erevavuzid"));
   // The 32 x 32 icon alone: decoding the large rendering as well would add
@@ -126,6 +128,8 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   QPushButton* amBtn = createButton("AMBtn", TwipRect(3600, 6720, 3855, 495),
                                     QStringLiteral("Draw &Amplitue Modulated Signal"),
                                     qRgb(0x00, 0xFF, 0x00), boldButton);
+  // The caption's typo stays on screen; a screen reader says the word.
+  amBtn->setAccessibleName(QStringLiteral("Draw Amplitude Modulated Signal"));
   af_ = createBox(new QLineEdit(this), "AF", TwipRect(2400, 1560, 495, 285), QStringLiteral("50"),
                   tr("Audio frequency in hertz"));
   QLabel* label1 = createLabel("Label1", TwipRect(240, 1560, 3135, 255),
@@ -178,17 +182,29 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
 
   FollowPalette();
 
-  connect(afBtn, &QPushButton::clicked, this, [this] {
+  // Each picture area's accessible description follows its drawing.
+  // Only the texts the drawing read are copied: a box may hold a long text.
+  const auto describe = [this](PicArea* pic, zoridozo::Drawing drawing) {
+    using zoridozo::Drawing;
+    const std::string af = drawing != Drawing::Carrier ? AFText() : std::string();
+    const std::string rf = drawing != Drawing::Audio ? RFText() : std::string();
+    const std::string perct = drawing == Drawing::Modulated ? PercTText() : std::string();
+    pic->Describe(drawing, {af, rf, perct});
+  };
+  connect(afBtn, &QPushButton::clicked, this, [this, describe] {
     DrawAudioFrequency();
     afPic_->update();
+    describe(afPic_, zoridozo::Drawing::Audio);
   });
-  connect(rfBtn, &QPushButton::clicked, this, [this] {
+  connect(rfBtn, &QPushButton::clicked, this, [this, describe] {
     DrawRadioFrequency();
     rfPic_->update();
+    describe(rfPic_, zoridozo::Drawing::Carrier);
   });
-  connect(amBtn, &QPushButton::clicked, this, [this] {
+  connect(amBtn, &QPushButton::clicked, this, [this, describe] {
     DrawModulatedSignal();
     amPic_->update();
+    describe(amPic_, zoridozo::Drawing::Modulated);
   });
   connect(cmdExit, &QPushButton::clicked, this, [this] { leave(); });
   connect(cmdAboutProduct, &QPushButton::clicked, this,
@@ -252,7 +268,8 @@ QLabel* frmVudavaduZiviVI::createLabel(const char* name, const QRect& geometry,
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor(colour));
   label->setPalette(palette);
-  label->setAccessibleName(caption);
+  // Read aloud, the runs of blanks under the boxes would be long pauses.
+  label->setAccessibleName(caption.simplified());
   return label;
 }
 

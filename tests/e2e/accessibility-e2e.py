@@ -1,0 +1,581 @@
+#!/usr/bin/python3
+"""Drives the real program as a screen reader does: through AT-SPI.
+
+    accessibility-e2e.py PROGRAM ADDRESS ARTEFACT_DIR
+
+Starts a private D-Bus session (dbus-daemon, which activates the AT-SPI bus
+launcher and registry on demand), a private X server (Xvfb) under openbox, and
+the program with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1. The opener the program
+starts (xdg-open) is replaced by a recorder first on PATH. Then, with pyatspi
+only (no mouse, no keyboard):
+
+  - the main window is a frame with its 15 controls: roles, names, relations
+    (each label is the label for its box), actions and descriptions;
+  - the three picture areas describe the three drawings made by the draw
+    buttons' press actions, each telling of its new description once, and
+    the frequency warning leaves the modulated area's description as it was,
+    untold;
+  - while each information window is shown it is a modal dialog and the main
+    window's buttons, boxes and picture areas tell that they are unusable
+    (and that they are usable again once it is hidden): pressing a draw
+    button, Exit or the other About button, or editing a box, does nothing;
+  - the product window's link is a link whose press action asks once for
+    ADDRESS, the window staying shown; a text's press action hides it;
+  - the author window's pictures are named, its banner and title have no
+    action, its photograph's press action hides it; no rule is exposed;
+  - Exit's press action asks for ADDRESS once more and ends the program.
+
+Exits 0 on success and 1 on a failure, with the program's output and the
+requests recorded kept in ARTEFACT_DIR. A missing tool is a failure.
+"""
+
+import importlib.util
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+
+WAIT_S = 10.0  # no wait is expected to take more than a fraction of this
+TITLE = "Zoridozo Dovu Devivived Erevavuzid"
+PRODUCT_TITLE = "About Vudavadu Zivi VI"
+AUTHOR_TITLE = "About Programmer"
+DESCRIPTION = (
+    "D.A.E. (Electronics) and (Electrical) students study in their books that how to draw "
+    "Amplitude Modulated signal and that how the audio signal is amplitude modelated on the "
+    "radio signal. This software helps them understand this topic."
+)
+
+DESCRIPTION_CHANGED = "object:property-change:accessible-description"
+SENSITIVE_CHANGED = "object:state-changed:sensitive"
+
+started = time.monotonic()
+
+
+class Failure(Exception):
+    pass
+
+
+def say(text):
+    print(f"a11y e2e [{int((time.monotonic() - started) * 1000):5d} ms] {text}", flush=True)
+
+
+pump = None  # delivers the AT-SPI events waiting, once the bus is up
+
+
+def pause(seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if pump is not None:
+            pump()
+        time.sleep(0.01)
+
+
+def poll(predicate, what, wait_s=WAIT_S):
+    """Calls predicate every 20 ms until it returns a true value; fails after wait_s."""
+    deadline = time.monotonic() + wait_s
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        pause(0.02)
+
+
+def expect(condition, text):
+    if not condition:
+        raise Failure(text)
+
+
+class Session:
+    """The private X server, window manager, D-Bus session and the program."""
+
+    def __init__(self, tmp, program, artefacts):
+        self.tmp = tmp
+        self.program = program
+        self.artefacts = artefacts
+        self.processes = []  # (name, Popen), stopped in reverse order
+        self.requests = os.path.join(tmp, "requests")
+        self.program_process = None
+
+    def start(self, name, command, env, **kwargs):
+        log = open(os.path.join(self.tmp, f"{name}.log"), "wb")
+        process = subprocess.Popen(command, env=env, stdout=kwargs.pop("stdout", log),
+                                   stderr=log, start_new_session=True, **kwargs)
+        self.processes.append((name, process))
+        return process
+
+    def stop_all(self):
+        for name, process in reversed(self.processes):
+            if process.poll() is None:
+                # Each was started in a session of its own: the group holds
+                # what it started in turn (the AT-SPI bus and registry).
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    process.wait()
+
+    def keep_artefacts(self):
+        os.makedirs(self.artefacts, exist_ok=True)
+        for name in ("program.log", "dbus.log", "xvfb.log", "openbox.log", "requests"):
+            path = os.path.join(self.tmp, name)
+            if os.path.exists(path):
+                shutil.copy(path, os.path.join(self.artefacts, f"accessibility-{name}"))
+                with open(path, errors="replace") as f:
+                    lines = f.read().splitlines()[-20:]
+                if lines:
+                    print(f"---- {name} (last lines)")
+                    print("\n".join(lines))
+
+    def base_env(self):
+        env = {
+            "PATH": f"{self.tmp}/bin:/usr/local/bin:/usr/bin:/bin",
+            "HOME": f"{self.tmp}/home",
+            "XDG_CONFIG_HOME": f"{self.tmp}/home/.config",
+            "XDG_CACHE_HOME": f"{self.tmp}/home/.cache",
+            "XDG_DATA_HOME": f"{self.tmp}/home/.local/share",
+            "XDG_RUNTIME_DIR": f"{self.tmp}/run",
+            "LC_ALL": "C.UTF-8",
+        }
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "LD_LIBRARY_PATH"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        return env
+
+    def start_display(self):
+        read_end, write_end = os.pipe()
+        xvfb = self.start("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                   "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+                          self.base_env(), pass_fds=[write_end])
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + WAIT_S
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                raise Failure("Xvfb did not report a display")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise Failure(f"Xvfb ended with status {xvfb.wait()} before it was ready")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        say(f"Xvfb on {self.display}")
+
+        env = dict(self.base_env(), DISPLAY=self.display)
+        self.start("openbox", ["openbox", "--sm-disable"], env)
+
+        def managed():
+            result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                    capture_output=True, text=True)
+            return "window id" in result.stdout
+        poll(managed, "openbox to take over the display")
+        say("openbox manages the display")
+
+    def start_bus(self):
+        # The session's own configuration lets it activate the AT-SPI bus
+        # launcher from /usr/share/dbus-1/services.
+        bus = os.path.join(self.tmp, "bus")
+        env = dict(self.base_env(), DISPLAY=self.display)
+        process = self.start("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                      f"--address=unix:path={bus}", "--print-address=1"],
+                             env, stdout=subprocess.PIPE)
+        ready, _, _ = select.select([process.stdout], [], [], WAIT_S)
+        address = process.stdout.readline().decode().strip() if ready else ""
+        expect(address.startswith("unix:"), "dbus-daemon did not report its address")
+        self.bus_address = address
+        say(f"D-Bus session at {address}")
+
+    def start_program(self):
+        with open(os.path.join(self.tmp, "bin", "xdg-open"), "w") as recorder:
+            recorder.write("#!/bin/sh\n"
+                           f"printf '%s %s\\n' \"$#\" \"$*\" >>'{self.requests}'\n")
+        os.chmod(os.path.join(self.tmp, "bin", "xdg-open"), 0o755)
+        open(self.requests, "w").close()
+        env = dict(self.base_env(), DISPLAY=self.display,
+                   DBUS_SESSION_BUS_ADDRESS=self.bus_address, QT_QPA_PLATFORM="xcb",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.program_process = self.start("program", [self.program], env)
+
+    def program_running(self):
+        return self.program_process.poll() is None
+
+    def recorded_requests(self):
+        with open(self.requests) as f:
+            return f.read().splitlines()
+
+
+def check_tools():
+    missing = [tool for tool in ("Xvfb", "openbox", "xprop", "dbus-daemon")
+               if shutil.which(tool) is None]
+    if not os.access("/usr/libexec/at-spi-bus-launcher", os.X_OK):
+        missing.append("at-spi-bus-launcher (at-spi2-core)")
+    # Found, not imported: importing it connects to the session bus, which
+    # must be the test's own.
+    if importlib.util.find_spec("pyatspi") is None:
+        missing.append("pyatspi (python3-pyatspi)")
+    if missing:
+        raise Failure(f"missing {', '.join(missing)} (tools/dev setup installs them)")
+
+
+class Screen:
+    """What a screen reader reads of the program, through pyatspi."""
+
+    def __init__(self, session):
+        global pump
+        import pyatspi
+        from gi.repository import GLib
+        self.at = pyatspi
+        self.session = session
+        # What the program announces, as a screen reader hears it.
+        self.heard = []
+        for kind in (DESCRIPTION_CHANGED, SENSITIVE_CHANGED):
+            pyatspi.Registry.registerEventListener(self.hear, kind)
+        context = GLib.MainContext.default()
+
+        def deliver():
+            while context.iteration(False):
+                pass
+        pump = deliver
+
+    def hear(self, event):
+        try:
+            self.heard.append((event.type, event.source.name, event.detail1, event.any_data))
+        except Exception:  # a source that went away meanwhile
+            pass
+
+    def heard_of(self, kind, name, since=0, detail=None):
+        """The events of this kind from the node named `name`, heard after
+        the first `since` events, with this detail if one is given."""
+        return [entry for entry in self.heard[since:] if entry[0] == kind and entry[1] == name
+                and (detail is None or entry[2] == detail)]
+
+    def expect_heard(self, kind, names, since, detail, what):
+        poll(lambda: all(self.heard_of(kind, name, since, detail) for name in names),
+             f"{what} (heard {[entry[:3] for entry in self.heard[since:]]})")
+
+    def application(self):
+        desktop = self.at.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            try:
+                if app is not None and app.get_process_id() == self.session.program_process.pid:
+                    return app
+            except Exception:  # an application that went away meanwhile
+                continue
+        return None
+
+    def window(self, role, name):
+        """The showing top-level window with this role and name, or None."""
+        app = self.application()
+        if app is None:
+            return None
+        for index in range(app.childCount):
+            window = app.getChildAtIndex(index)
+            if (window is not None and window.getRoleName() == role and window.name == name
+                    and self.has(window, "showing")):
+                return window
+        return None
+
+    def wait_window(self, role, name):
+        return poll(lambda: self.window(role, name), f"the {role} \"{name}\" to be shown")
+
+    def wait_gone(self, role, name):
+        poll(lambda: self.window(role, name) is None, f"the {role} \"{name}\" to go")
+
+    @staticmethod
+    def children(node):
+        return [node.getChildAtIndex(index) for index in range(node.childCount)]
+
+    def descendants(self, node):
+        for child in self.children(node):
+            yield child
+            yield from self.descendants(child)
+
+    def has(self, node, state):
+        return node.getState().contains(getattr(self.at, "STATE_" + state.upper()))
+
+    def relations(self, node):
+        found = set()
+        for relation in node.getRelationSet():
+            kind = self.at.relationToString(relation.getRelationType())
+            for index in range(relation.getNTargets()):
+                found.add((kind, relation.getTarget(index).name))
+        return found
+
+    @staticmethod
+    def actions(node):
+        try:
+            action = node.queryAction()
+        except NotImplementedError:
+            return []
+        return [action.getName(index) for index in range(action.nActions)]
+
+    @staticmethod
+    def press(node):
+        action = node.queryAction()
+        names = [action.getName(index) for index in range(action.nActions)]
+        expect("Press" in names, f"\"{node.name}\" has no Press action: {names}")
+        action.doAction(names.index("Press"))
+
+    @staticmethod
+    def text_of(node):
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+
+    @staticmethod
+    def set_text(node, value):
+        node.queryEditableText().setTextContents(value)
+
+
+def control_table():
+    """Main window: name -> (role, relations, actions)."""
+    def label_for(box):
+        return {("label for", box)}
+
+    def labelled_by(label):
+        return {("labelled by", label)}
+
+    draw = ["Press", "SetFocus"]
+    return {
+        "Audio frequency waveform": ("image", set(), ["SetFocus"]),
+        "Radio frequency waveform": ("image", set(), ["SetFocus"]),
+        "Amplitude modulated waveform": ("image", set(), ["SetFocus"]),
+        "Draw Audio Frequency": ("push button", set(), draw),
+        "Draw Radio Frequency": ("push button", set(), draw),
+        "Draw Amplitude Modulated Signal": ("push button", set(), draw),
+        "Audio frequency in hertz": ("text", labelled_by("Audio Frequency: Hz"), ["SetFocus"]),
+        "Audio Frequency: Hz": ("label", label_for("Audio frequency in hertz"), []),
+        "Radio frequency in hertz": ("text", labelled_by("Radio Frequency: Hz"), ["SetFocus"]),
+        "Radio Frequency: Hz": ("label", label_for("Radio frequency in hertz"), []),
+        "Percentage modulation": ("text", labelled_by("Percentage Modulation: %"), ["SetFocus"]),
+        "Percentage Modulation: %": ("label", label_for("Percentage modulation"), []),
+        "Exit": ("push button", set(), draw),
+        "About Product": ("push button", set(), draw),
+        "About Programmer": ("push button", set(), draw),
+    }
+
+
+def check_tree(screen, node, table, what):
+    children = screen.children(node)
+    names = [child.name for child in children]
+    expect(sorted(names) == sorted(table), f"{what} has the children {names}, not {list(table)}")
+    for child in children:
+        role, relations, actions = table[child.name]
+        expect(child.getRoleName() == role,
+               f"\"{child.name}\" is a {child.getRoleName()}, not a {role}")
+        expect(screen.relations(child) == relations,
+               f"\"{child.name}\" has the relations {screen.relations(child)}, not {relations}")
+        expect(screen.actions(child) == actions,
+               f"\"{child.name}\" has the actions {screen.actions(child)}, not {actions}")
+    return {child.name: child for child in children}
+
+
+def usable(screen, node):
+    return screen.has(node, "enabled") and screen.has(node, "sensitive")
+
+
+def scenario(session, screen, address):
+    main = screen.wait_window("frame", TITLE)
+    say("the main window is a frame named by its title")
+    controls = check_tree(screen, main, control_table(), "the main window")
+    say("roles, names, relations and actions of the 15 controls")
+    af_pic = controls["Audio frequency waveform"]
+    rf_pic = controls["Radio frequency waveform"]
+    am_pic = controls["Amplitude modulated waveform"]
+    af_box = controls["Audio frequency in hertz"]
+    rf_box = controls["Radio frequency in hertz"]
+    buttons = {name: controls[name] for name in ("Draw Audio Frequency", "Draw Radio Frequency",
+                                                 "Draw Amplitude Modulated Signal", "Exit",
+                                                 "About Product", "About Programmer")}
+    for pic in (af_pic, rf_pic, am_pic):
+        expect(pic.description == "", f"\"{pic.name}\" describes \"{pic.description}\" undrawn")
+    for node in list(buttons.values()) + [af_box, rf_box]:
+        expect(usable(screen, node), f"\"{node.name}\" is not usable at start")
+
+    def drawn(button, pic, description):
+        since = len(screen.heard)
+        screen.press(buttons[button])
+        poll(lambda: pic.description == description,
+             f"\"{pic.name}\" to describe \"{description}\" (it says \"{pic.description}\")")
+        screen.expect_heard(DESCRIPTION_CHANGED, [pic.name], since, None,
+                            f"\"{pic.name}\" to tell of its new description")
+        pause(0.1)
+        told = screen.heard_of(DESCRIPTION_CHANGED, pic.name, since)
+        expect(len(told) == 1, f"\"{pic.name}\" told {len(told)} times of one drawing")
+
+    audio = "Audio sine, 50 Hz, about 9 periods across, amplitude \u00b11"
+    carrier = "Carrier 400 Hz, about 74 periods across, amplitude \u00b11"
+    modulated = "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 %: envelope from 0.25 to 2.25"
+    drawn("Draw Audio Frequency", af_pic, audio)
+    drawn("Draw Radio Frequency", rf_pic, carrier)
+    drawn("Draw Amplitude Modulated Signal", am_pic, modulated)
+    say("the three drawings described")
+
+    screen.set_text(af_box, "400")
+    poll(lambda: screen.text_of(af_box) == "400", "the audio box to read 400")
+    since_warning = len(screen.heard)
+    screen.press(buttons["Draw Amplitude Modulated Signal"])
+    alert = screen.wait_window("alert", "Error!")
+    expect(any(child.name == "Radio Frequency must be high than the Audio Frequency"
+               for child in screen.descendants(alert)), "the warning does not say its text")
+    expect(am_pic.description == modulated,
+           f"the warning changed the description to \"{am_pic.description}\"")
+    ok = [child for child in screen.descendants(alert) if child.getRoleName() == "push button"]
+    expect(len(ok) == 1, f"the warning has {len(ok)} buttons")
+    screen.press(ok[0])
+    screen.wait_gone("alert", "Error!")
+    expect(am_pic.description == modulated, "the description changed after the warning")
+    expect(not screen.heard_of(DESCRIPTION_CHANGED, am_pic.name, since_warning),
+           "the warning told of a new description")
+    say("the warning leaves the modulated area's description as it was")
+    screen.set_text(af_box, "50")
+
+    refusing = [name for name, (role, _, _) in control_table().items() if role != "label"]
+
+    def refused_while_shown(title, since):
+        """Everything a screen reader might do to the main window does nothing."""
+        screen.expect_heard(SENSITIVE_CHANGED, refusing, since, 0,
+                            f"the main window's controls to tell they are unusable under \"{title}\"")
+        for node in list(buttons.values()) + [af_box, rf_box]:
+            expect(not usable(screen, node), f"\"{node.name}\" claims to be usable under \"{title}\"")
+        before = (af_pic.description, rf_pic.description, len(session.recorded_requests()))
+        for name in ("Draw Audio Frequency", "Draw Radio Frequency", "Exit", "About Product",
+                     "About Programmer"):
+            screen.press(buttons[name])
+        screen.set_text(rf_box, "9")
+        pause(0.5)  # a press clicks after 100 ms; a refused one never does
+        expect(session.program_running(), f"a press under \"{title}\" ended the program")
+        after = (af_pic.description, rf_pic.description, len(session.recorded_requests()))
+        expect(after == before, f"presses under \"{title}\" acted: {before} became {after}")
+        expect(screen.text_of(rf_box) == "300", f"the radio box was edited under \"{title}\"")
+        other = AUTHOR_TITLE if title == PRODUCT_TITLE else PRODUCT_TITLE
+        expect(screen.window("dialog", other) is None, f"\"{other}\" opened under \"{title}\"")
+        say(f"the main window refuses presses and edits under \"{title}\"")
+
+    # The product window. The radio box reads 300 first, so a press of its
+    # draw button that got through would change the carrier's description.
+    screen.set_text(rf_box, "300")
+    since = len(screen.heard)
+    screen.press(buttons["About Product"])
+    product = screen.wait_window("dialog", PRODUCT_TITLE)
+    expect(screen.has(product, "modal"), "the product window is not modal")
+    host = urllib.parse.urlsplit(address).hostname
+    texts = check_tree(screen, product, {
+        TITLE: ("label", set(), ["Press"]),
+        DESCRIPTION: ("label", set(), ["Press"]),
+        "This product is quite free and available on the Dazozuro Website":
+            ("label", set(), ["Press"]),
+        host: ("link", set(), ["Press"]),
+        **{child.name: ("label", set(), ["Press"]) for child in screen.children(product)
+           if child.name.startswith("Note: ")},
+    }, "the product window")
+    note = [name for name in texts if name.startswith("Note: ")]
+    expect(len(note) == 1 and "  " not in note[0] and note[0].startswith("Note: Contribute on page ")
+           and note[0].endswith("/donate if you liked this utility software."),
+           f"the note reads {note}")
+    say("the product window: a modal dialog of four texts and a link, no rule")
+    refused_while_shown(PRODUCT_TITLE, since)
+    screen.press(texts[host])
+    poll(lambda: len(session.recorded_requests()) == 1, "the link to ask for the page")
+    pause(0.3)
+    expect(session.recorded_requests() == [f"1 {address}"],
+           f"the link asked {session.recorded_requests()}, not once for {address}")
+    expect(screen.window("dialog", PRODUCT_TITLE) is not None, "the link hid the window")
+    say(f"the link's action asked once for {address}, the window stays")
+    since = len(screen.heard)
+    screen.press(texts[DESCRIPTION])
+    screen.wait_gone("dialog", PRODUCT_TITLE)
+    poll(lambda: usable(screen, buttons["Draw Radio Frequency"]), "the main window to be usable")
+    screen.expect_heard(SENSITIVE_CHANGED, refusing, since, 1,
+                        "the main window's controls to tell they are usable again")
+    drawn("Draw Radio Frequency", rf_pic, "Carrier 300 Hz, about 55 periods across, amplitude \u00b11")
+    say("the description's action hid the window; the main window works again")
+
+    # The author window, with the audio box at 25.
+    screen.set_text(af_box, "25")
+    since = len(screen.heard)
+    screen.press(buttons["About Programmer"])
+    author = screen.wait_window("dialog", AUTHOR_TITLE)
+    expect(screen.has(author, "modal"), "the author window is not modal")
+    table = {child.name: ("label", set(), ["Press"]) for child in screen.children(author)
+             if child.getRoleName() == "label"}
+    table.update({
+        AUTHOR_TITLE: ("label", set(), []),
+        "Banner": ("image", set(), []),
+        "Photograph of the author": ("image", set(), ["Press"]),
+    })
+    pictures = check_tree(screen, author, table, "the author window")
+    expect(len(pictures) == 7, f"the author window shows {sorted(pictures)}")
+    expect(any(name.startswith("Contact #. ") for name in pictures), "no contact text")
+    say("the author window: a modal dialog, named pictures, the title and banner without action")
+    # refused_while_shown expects the radio box at 300, as it is.
+    refused_while_shown(AUTHOR_TITLE, since)
+    screen.press(pictures["Photograph of the author"])
+    screen.wait_gone("dialog", AUTHOR_TITLE)
+    poll(lambda: usable(screen, buttons["Draw Audio Frequency"]), "the main window to be usable")
+    drawn("Draw Audio Frequency", af_pic, "Audio sine, 25 Hz, about 5 periods across, amplitude \u00b11")
+    say("the photograph's action hid the window; the main window works again")
+
+    screen.press(buttons["Exit"])
+    poll(lambda: not session.program_running(), "the program to end after Exit")
+    status = session.program_process.wait()
+    expect(status == 0, f"the program ended with status {status}")
+    poll(lambda: len(session.recorded_requests()) == 2, "Exit to ask for the page")
+    pause(0.3)
+    expect(session.recorded_requests() == [f"1 {address}"] * 2,
+           f"requests after Exit: {session.recorded_requests()}")
+    say("Exit's action asked once for the page and ended the program")
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(f"usage: {argv[0]} PROGRAM ADDRESS ARTEFACT_DIR", file=sys.stderr)
+        return 2
+    program, address, artefacts = argv[1:]
+    with tempfile.TemporaryDirectory(prefix="zoridozo-a11y.") as tmp:
+        for folder in ("bin", "home", "run"):
+            os.makedirs(os.path.join(tmp, folder), mode=0o700)
+        session = Session(tmp, program, artefacts)
+        try:
+            check_tools()
+            expect(os.access(program, os.X_OK), f"no program at {program}")
+            session.start_display()
+            session.start_bus()
+            # pyatspi finds the AT-SPI bus through the session bus when it is
+            # first imported.
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.bus_address
+            os.environ["DISPLAY"] = session.display
+            # Listening before the program starts: it asks the registry which
+            # events are listened for as it starts, and would miss a listener
+            # that registers meanwhile.
+            screen = Screen(session)
+            session.start_program()
+            scenario(session, screen, address)
+        except Failure as failure:
+            say(f"FAIL: {failure}")
+            session.stop_all()
+            session.keep_artefacts()
+            return 1
+        except Exception as error:  # a D-Bus error, a vanished object...
+            say(f"FAIL: {type(error).__name__}: {error}")
+            session.stop_all()
+            session.keep_artefacts()
+            return 1
+        session.stop_all()
+    say("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

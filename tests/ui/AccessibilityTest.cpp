@@ -1,0 +1,228 @@
+#include "AccessibilityTest.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "RecordingLauncher.h"
+#include "ui/about/frmAboutProduct.h"
+#include "ui/mainwindow/PicArea.h"
+#include "ui/mainwindow/frmVudavaduZiviVI.h"
+
+namespace {
+
+template <class T = QWidget>
+T* Find(const QWidget& window, const char* name) {
+  return window.findChild<T*>(QLatin1String(name));
+}
+
+QAccessibleInterface* Interface(QObject* object) {
+  return QAccessible::queryAccessibleInterface(object);
+}
+
+QString Description(QObject* object) {
+  return Interface(object)->text(QAccessible::Description);
+}
+
+void Press(QObject* object) {
+  QAccessibleActionInterface* actions = Interface(object)->actionInterface();
+  if (actions == nullptr) {
+    QFAIL("no action interface");
+  }
+  QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// Runs `while_shown` as soon as a modal window other than `main` is shown.
+void WhenModal(const QWidget& main, std::function<void(QWidget*)> while_shown) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, &main, while_shown] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != &main) {
+      timer->stop();
+      timer->deleteLater();
+      while_shown(modal);
+    }
+  });
+  timer->start();
+}
+
+const QString Audio =
+    QString::fromUtf8("Audio sine, 50 Hz, about 9 periods across, amplitude \u00b11");
+const QString Modulated = QStringLiteral(
+    "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 %: envelope from 0.25 to 2.25");
+
+}  // namespace
+
+void AccessibilityTest::mainWindowIsAFrame() {
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QAccessibleInterface* frame = Interface(&window);
+  QCOMPARE(frame->role(), QAccessible::Window);
+  QCOMPARE(frame->text(QAccessible::Name), QString("Zoridozo Dovu Devivived Erevavuzid"));
+  QCOMPARE(frame->childCount(), 15);
+  QCOMPARE(Interface(Find(window, "AFPic"))->role(), QAccessible::Graphic);
+  QCOMPARE(Interface(Find(window, "AF"))->role(), QAccessible::EditableText);
+  QAccessibleInterface* exit = Interface(Find(window, "cmdExit"));
+  QCOMPARE(exit->role(), QAccessible::Button);
+  QCOMPARE(exit->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+           QStringList{QKeySequence(Qt::ALT | Qt::Key_E).toString(QKeySequence::NativeText)});
+}
+
+void AccessibilityTest::descriptionsFollowTheDrawings() {
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QWidget* af_pic = Find(window, "AFPic");
+  QWidget* am_pic = Find(window, "AMPic");
+  QCOMPARE(Description(af_pic), QString());
+  QCOMPARE(Description(am_pic), QString());
+
+  QTest::mouseClick(Find(window, "AFBtn"), Qt::LeftButton);
+  QCOMPARE(Description(af_pic), Audio);
+  QCOMPARE(Description(am_pic), QString());
+
+  QTest::mouseClick(Find(window, "AMBtn"), Qt::LeftButton);
+  QCOMPARE(Description(am_pic), Modulated);
+
+  Find<QLineEdit>(window, "AF")->setText(QStringLiteral("400"));
+  bool warned = false;
+  WhenModal(window, [&warned](QWidget* modal) {
+    warned = qobject_cast<QMessageBox*>(modal) != nullptr;
+    modal->hide();
+  });
+  QTest::mouseClick(Find(window, "AMBtn"), Qt::LeftButton);
+  QVERIFY(warned);
+  QCOMPARE(Description(am_pic), Modulated);
+}
+
+void AccessibilityTest::modalWindowRefusesTheMainWindow_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("hider");  // the element whose press action hides the window
+  QTest::newRow("product window, a text hides it") << "cmdAboutProduct"
+                                                   << "lbl1";
+  QTest::newRow("author window, the photograph hides it") << "Command1"
+                                                          << "Image1";
+}
+
+void AccessibilityTest::modalWindowRefusesTheMainWindow() {
+  QFETCH(QString, button);
+  QFETCH(QString, hider);
+  RecordingLauncher launcher;
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QWidget* af_btn = Find(window, "AFBtn");
+  QWidget* af_pic = Find(window, "AFPic");
+  auto* af = Find<QLineEdit>(window, "AF");
+  QVERIFY(!Interface(af_btn)->state().disabled);
+
+  bool checked = false;
+  WhenModal(window, [&](QWidget* modal) {
+    const auto hide = qScopeGuard([modal] { modal->hide(); });
+    QAccessibleInterface* dialog = Interface(modal);
+    QCOMPARE(dialog->role(), QAccessible::Dialog);
+    QVERIFY(dialog->state().modal);
+    for (int i = 0; i < dialog->childCount(); ++i) {
+      QVERIFY2(dialog->child(i)->object()->objectName() != "Line1", "the rule is exposed");
+    }
+    for (QWidget* control : {af_btn, af_pic, static_cast<QWidget*>(af)}) {
+      QVERIFY2(Interface(control)->state().disabled, qPrintable(control->objectName()));
+    }
+    QVERIFY(!Interface(af)->state().editable);
+
+    Press(af_btn);
+    Press(Find(window, "cmdExit"));
+    Interface(af)->editableTextInterface()->replaceText(0, 2, QStringLiteral("1"));
+    Interface(af)->textInterface()->setCursorPosition(0);
+    QTest::qWait(200);  // a press that got through clicks after 100 ms
+    QCOMPARE(Description(af_pic), QString());
+    QVERIFY(launcher.requests.empty());
+    QCOMPARE(af->text(), QString("50"));
+    QCOMPARE(af->cursorPosition(), 2);
+
+    QWidget* element = modal->findChild<QWidget*>(hider);
+    QVERIFY(element != nullptr);
+    Press(element);
+    QVERIFY(!modal->isVisible());
+    QVERIFY(!dialog->state().modal);
+    checked = true;
+  });
+  QTest::mouseClick(Find(window, button.toLatin1().constData()), Qt::LeftButton);
+  QVERIFY(checked);
+  QVERIFY(!Interface(af_btn)->state().disabled);
+  Press(af_btn);
+  QTRY_COMPARE(Description(af_pic), Audio);
+}
+
+void AccessibilityTest::textBoxReadsAndEdits() {
+  frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* box = Find<QLineEdit>(window, "RF");
+  QAccessibleInterface* face = Interface(box);
+  QCOMPARE(face->text(QAccessible::Value), QString("400"));
+  QVERIFY(face->state().editable);
+  QAccessibleTextInterface* text = face->textInterface();
+  QVERIFY(text != nullptr);
+  QCOMPARE(text->characterCount(), 3);
+  QCOMPARE(text->text(1, 3), QString("00"));
+  int start = -1;
+  int end = -1;
+  QCOMPARE(text->textAtOffset(1, QAccessible::WordBoundary, &start, &end), QString("400"));
+
+  // Each character's rectangle lies in the box, left to right, and the
+  // point in its middle is its offset.
+  const QRect inside(box->mapToGlobal(QPoint(0, 0)), box->size());
+  int left = -1;
+  for (int offset = 0; offset < 3; ++offset) {
+    const QRect cell = text->characterRect(offset);
+    QVERIFY2(inside.contains(cell), qPrintable(QString::number(offset)));
+    QVERIFY(cell.left() > left);
+    left = cell.left();
+    QCOMPARE(text->offsetAtPoint(cell.center()), offset);
+  }
+
+  text->setSelection(0, 1, 3);
+  QCOMPARE(box->selectedText(), QString("00"));
+  text->selection(0, &start, &end);
+  QCOMPARE(start, 1);
+  QCOMPARE(end, 3);
+  face->editableTextInterface()->replaceText(1, 3, QStringLiteral("25"));
+  QCOMPARE(box->text(), QString("425"));
+  face->editableTextInterface()->insertText(0, QStringLiteral("1"));
+  QCOMPARE(box->text(), QString("1425"));
+  QCOMPARE(text->cursorPosition(), 1);
+  face->editableTextInterface()->deleteText(0, 2);
+  QCOMPARE(box->text(), QString("25"));
+}
+
+void AccessibilityTest::productWindowForAssistiveTechnology() {
+  RecordingLauncher launcher;
+  zoridozo::frmAboutProduct window("www.example.com");
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QAccessibleInterface* link = Interface(Find(window, "lblLink"));
+  QCOMPARE(link->role(), QAccessible::Link);
+  QCOMPARE(link->text(QAccessible::Name), QString("www.example.com"));
+  Press(Find(window, "lblLink"));
+  QCOMPARE(launcher.requests.size(), 1U);
+  QVERIFY(window.isVisible());
+
+  QCOMPARE(Interface(Find(window, "lbl3"))->text(QAccessible::Name),
+           QString("Note: Contribute on page example.com/donate if you liked this utility "
+                   "software."));
+  QVERIFY(Find<QLabel>(window, "lbl3")->text().contains(QString(18, QLatin1Char(' '))));
+  QCOMPARE(Interface(Find(window, "Line1"))->state().invisible, true);
+}
+
+QTEST_MAIN(AccessibilityTest)

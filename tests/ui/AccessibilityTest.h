@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void mainWindowIsAFrame();
+  void descriptionsFollowTheDrawings();
+  void modalWindowRefusesTheMainWindow_data();
+  void modalWindowRefusesTheMainWindow();
+  void textBoxReadsAndEdits();
+  void productWindowForAssistiveTechnology();
+};

@@ -1,0 +1,52 @@
+#include "ui/mainwindow/MainWindowAccessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/common/ModalityAnnouncer.h"
+#include "ui/mainwindow/AccessibleCommandButton.h"
+#include "ui/mainwindow/AccessibleControl.h"
+#include "ui/mainwindow/AccessibleTextBox.h"
+#include "ui/mainwindow/PicArea.h"
+#include "ui/mainwindow/frmVudavaduZiviVI.h"
+
+namespace zoridozo {
+
+namespace {
+
+// Interfaces for the main window and its controls; every other object gets
+// Qt's own.
+QAccessibleInterface* MainWindowInterface(const QString& /*class_name*/, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget == nullptr || qobject_cast<frmVudavaduZiviVI*>(widget->window()) == nullptr) {
+    return nullptr;
+  }
+  if (widget->isWindow()) {
+    return new QAccessibleWidget(widget, QAccessible::Window);
+  }
+  if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    return new AccessibleCommandButton(button);
+  }
+  if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+    return new AccessibleTextBox(box);
+  }
+  if (qobject_cast<PicArea*>(widget) != nullptr) {
+    return new AccessibleControl(widget, QAccessible::Graphic);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ExposeMainWindow(QWidget* main_window) {
+  static const bool installed = [] {
+    QAccessible::installFactory(&MainWindowInterface);
+    return true;
+  }();
+  (void)installed;
+  new ModalityAnnouncer(main_window);
+}
+
+}  // namespace zoridozo
