@@ -23,6 +23,7 @@ void EditHistory::Clear() noexcept {
   undo_state_ = 0;
   held_ = 0;
   separate_ = false;
+  discarding_ = false;
 }
 
 std::size_t EditHistory::Bytes(const Record& record) noexcept {
@@ -57,6 +58,13 @@ void EditHistory::AddSetSelection(int cursor, int selection_start, int selection
 }
 
 void EditHistory::Add(Record record) {
+  if (discarding_) {
+    if (!separate_ && !UndoStops(discarded_, record.kind)) {
+      discarded_ = record.kind;
+      return;
+    }
+    discarding_ = false;
+  }
   for (std::size_t i = undo_state_; i < records_.size(); ++i) {
     held_ -= Bytes(records_[i]);
   }
@@ -68,7 +76,10 @@ void EditHistory::Add(Record record) {
                           : -1;
     const int end =
         record.kind == Kind::SetSelection || !Removal(record.kind) ? record.selection_end : -1;
-    records_.push_back(Record{Kind::Separator, record.cursor, 0, QString(), record.cursor, start, end});
+    // An insertion is recorded with its first character already in: the
+    // separator before it keeps the cursor after that character.
+    const int cursor = record.kind == Kind::Insert ? record.position + 1 : record.cursor;
+    records_.push_back(Record{Kind::Separator, cursor, 0, QString(), cursor, start, end});
     held_ += Bytes(records_.back());
   }
   const bool separated = separate_;
@@ -95,17 +106,17 @@ void EditHistory::Add(Record record) {
     if (merged) {
       held_ = held_ - before + Bytes(last);
       undo_state_ = records_.size();
-      Fit();
+      Fit(true);
       return;
     }
   }
   held_ += Bytes(record);
   records_.push_back(std::move(record));
   undo_state_ = records_.size();
-  Fit();
+  Fit(true);
 }
 
-void EditHistory::Fit() {
+void EditHistory::Fit(bool adding) {
   if (held_ <= Limit) {
     return;
   }
@@ -124,6 +135,10 @@ void EditHistory::Fit() {
       held_ -= Bytes(records_[drop]);
       ++drop;
     }
+  }
+  if (adding && drop == records_.size() && drop > 0) {
+    discarding_ = true;
+    discarded_ = records_.back().kind;
   }
   records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(drop));
   undo_state_ = records_.size();
@@ -173,7 +188,7 @@ EditHistory::Outcome EditHistory::Undo(Text& text, int cursor) {
       break;
     }
   }
-  Fit();
+  Fit(false);
   return outcome;
 }
 
@@ -214,7 +229,7 @@ EditHistory::Outcome EditHistory::Redo(Text& text, int cursor) {
       break;
     }
   }
-  Fit();
+  Fit(false);
   return outcome;
 }
 

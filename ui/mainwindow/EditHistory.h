@@ -86,7 +86,9 @@ class EditHistory {
   };
 
   void Add(Record record);
-  void Fit();
+  // Drops what passes the limit; after an addition, a step that does not fit
+  // is dropped whole, its later records included.
+  void Fit(bool adding);
   // The cost of one record: its text and a fixed part.
   static std::size_t Bytes(const Record& record) noexcept;
   // Whether an undo stops between `older` and `newer`.
@@ -97,6 +99,9 @@ class EditHistory {
   std::size_t undo_state_ = 0;  // records before it are done
   std::size_t held_ = 0;
   bool separate_ = false;
+  // The step being recorded did not fit: its further records are dropped too.
+  bool discarding_ = false;
+  Kind discarded_ = Kind::Separator;
 };
 
 }  // namespace zoridozo

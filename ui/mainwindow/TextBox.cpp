@@ -108,6 +108,14 @@ QChar::Direction Direction(const QString& text, qsizetype& i) {
   return c.direction();
 }
 
+// Whether the platform's keys are Windows' (where an arrow moves from the
+// cursor even with a selection): the X11, KDE, Gnome and Mac schemes bind
+// Ctrl+K to delete the end of the line, the Windows scheme binds nothing.
+bool WindowsKeys() {
+  static const bool windows = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty();
+  return windows;
+}
+
 QString ActionText(const char* text, QKeySequence::StandardKey key) {
   const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
   return shortcut.isEmpty() ? QString::fromLatin1(text)
@@ -239,7 +247,7 @@ void TextBox::Layout(int around) {
       range.start -= start;
     }
     layout_.setFormats(formats);
-  } else {
+  } else if (!layout_.preeditAreaText().isEmpty() || !layout_.formats().isEmpty()) {
     layout_.setPreeditArea(-1, QString());
     layout_.clearFormats();
   }
@@ -883,7 +891,7 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
   } else if (event->matches(Key::SelectEndOfLine) || event->matches(Key::SelectEndOfBlock)) {
     MoveCursor(static_cast<int>(text_.size()), true);
   } else if (event->matches(Key::MoveToNextChar)) {
-    if (HasSelectedText()) {
+    if (HasSelectedText() && !WindowsKeys()) {
       MoveCursor(selection_end_, false);
     } else {
       CursorForward(false, ltr ? 1 : -1);
@@ -891,7 +899,7 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
   } else if (event->matches(Key::SelectNextChar)) {
     CursorForward(true, ltr ? 1 : -1);
   } else if (event->matches(Key::MoveToPreviousChar)) {
-    if (HasSelectedText()) {
+    if (HasSelectedText() && !WindowsKeys()) {
       MoveCursor(selection_start_, false);
     } else {
       CursorForward(false, ltr ? -1 : 1);
@@ -909,16 +917,12 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
   } else if (event->matches(Key::Delete)) {
     Delete();
   } else if (event->matches(Key::DeleteEndOfWord)) {
-    if (!HasSelectedText()) {
-      CursorWordForward(true);
-    }
-    if (HasSelectedText()) {
-      Delete();
-    }
+    // The word move extends a selection from its anchor, or empties it; an
+    // empty one deletes the character after the cursor, as the line edit does.
+    CursorWordForward(true);
+    Delete();
   } else if (event->matches(Key::DeleteStartOfWord)) {
-    if (!HasSelectedText()) {
-      CursorWordBackward(true);
-    }
+    CursorWordBackward(true);
     if (HasSelectedText()) {
       Delete();
     }
