@@ -17,6 +17,11 @@
 #                        Alt+F4; the link asks for ADDRESS once per click;
 #                        the main window's drawing survives, and Exit still
 #                        asks once
+#   long-texts           a 1 MiB text pasted from the clipboard into AF, RF
+#                        and PercT in turn: each drawing reads it whole (a
+#                        megabyte of blanks, then the number) and equals
+#                        waveform-trace's; typed back to the default, the
+#                        drawing is the default one again
 #
 # The opener the program starts (xdg-open) is replaced by a recorder first on
 # PATH. With ZORIDOZO_E2E_SCREENSHOT=FILE, drawings-then-close also saves the
@@ -26,7 +31,7 @@ set -uo pipefail
 
 readonly SKIP=77
 if [ $# -ne 5 ]; then
-  echo "usage: $0 drawings-then-close|exit-button|about-windows PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR" >&2
+  echo "usage: $0 drawings-then-close|exit-button|about-windows|long-texts PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR" >&2
   exit 2
 fi
 scenario=$1 program=$2 trace=$3 address=$4 artefacts=$5
@@ -41,6 +46,12 @@ readonly pictures=(
   "AMPic 8 264 664 177 am #C0FFC0"
 )
 # Buttons: left, top, width, height in client pixels.
+# Text boxes: left, top, width, height in client pixels.
+declare -A boxes=(
+  [AF]="160 104 33 19"
+  [RF]="160 232 33 19"
+  [PercT]="184 448 33 19"
+)
 declare -A buttons=(
   [AFBtn]="240 100 257 33"
   [RFBtn]="240 228 257 33"
@@ -60,7 +71,7 @@ if ! command -v Xvfb >/dev/null; then
 fi
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-e2e.XXXXXX") || exit 1
-xvfb_pid="" wm_pid="" program_pid="" wid=""
+xvfb_pid="" wm_pid="" program_pid="" wid="" clip_pid=""
 started_ms=0
 
 stop() {
@@ -71,6 +82,7 @@ stop() {
 }
 
 cleanup() {
+  stop "$clip_pid"
   stop "$program_pid"
   stop "$wm_pid"
   stop "$xvfb_pid"
@@ -142,7 +154,9 @@ program_running() {
   [ "${stat%% *}" != Z ]
 }
 
-for tool in openbox xdotool xwininfo xprop import identify convert compare; do
+tools=(openbox xdotool xwininfo xprop import identify convert compare)
+[ "$scenario" = long-texts ] && tools+=(xclip)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (tools/dev setup installs it)"
 done
 [ -x "$program" ] || fail "no program at $program"
@@ -217,6 +231,21 @@ make_references() {
       "$tmp/drawn-$name.png" || fail "could not frame the $drawing reference"
     convert -size "$((w - 2))x$((h - 2))" "xc:$background" -bordercolor black -border 1 \
       "$tmp/blank-$name.png" || fail "could not make the blank $name reference"
+  done
+}
+
+# reference NAME WANT --af A --rf R --perc P: the framed picture of area NAME
+# drawn from those texts, as "$tmp/WANT-NAME.png".
+reference() {
+  local name=$1 want=$2 entry x y w h drawing background
+  shift 2
+  for entry in "${pictures[@]}"; do
+    read -r _name x y w h drawing background <<<"$entry"
+    [ "$_name" = "$name" ] || continue
+    "$trace" "$drawing" --width "$w" "$@" --png "$tmp/expected-$want-$drawing.png" \
+      >"$tmp/trace.log" 2>&1 || fail "waveform-trace $drawing $* failed: $(cat "$tmp/trace.log")"
+    convert "$tmp/expected-$want-$drawing.png" -alpha off -bordercolor black -border 1 \
+      "$tmp/$want-$name.png" || fail "could not frame the $drawing reference"
   done
 }
 
@@ -522,6 +551,53 @@ case $scenario in
 
     expect_screen "the audio wave as it was" AFPic=drawn RFPic=blank AMPic=blank
     : >"$tmp/requests"
+    click cmdExit
+    expect_end
+    ;;
+  long-texts)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    timeout 5 xdotool windowactivate --sync "$wid" || fail "openbox did not activate the window"
+    # Each box in turn: its long text, the area it changes, the drawing's
+    # button, and the texts waveform-trace draws the long text's picture from.
+    for row in "AF 70 AFPic AFBtn --af 70 --rf 400 --perc 80" \
+      "RF 450 RFPic RFBtn --af 50 --rf 450 --perc 80" \
+      "PercT 40 AMPic AMBtn --af 50 --rf 400 --perc 40"; do
+      read -r box number area button args <<<"$row"
+      # Blanks up to 1 MiB, then the number: blanks count for nothing, so only
+      # a drawing that reads the whole pasted text sees the number.
+      { head -c $((1048576 - ${#number})) /dev/zero | tr '\0' ' '; printf '%s' "$number"; } \
+        >"$tmp/long.txt"
+      reference "$area" "long" $args
+      xclip -selection clipboard -quiet -i "$tmp/long.txt" >"$tmp/xclip.log" 2>&1 &
+      clip_pid=$!
+      offered() {
+        local targets
+        targets=$(xclip -selection clipboard -o -t TARGETS 2>/dev/null)
+        [[ $targets == *UTF8_STRING* ]]
+      }
+      poll offered || fail "xclip did not offer the long text"
+      read -r left top width height <<<"${boxes[$box]}"
+      xdotool mousemove --window "$wid" $((left + width / 2)) $((top + height / 2)) click 1 \
+        key --clearmodifiers ctrl+a ctrl+v || fail "xdotool could not paste into $box"
+      say "pasted 1 MiB into $box"
+      click "$button"
+      expect_screen "$area drawn from the long text" "$area=long"
+      stop "$clip_pid"
+      clip_pid=""
+      # Back to the default, typed over the selected long text.
+      xdotool mousemove --window "$wid" $((left + width / 2)) $((top + height / 2)) click 1 \
+        key --clearmodifiers ctrl+a || fail "xdotool could not select in $box"
+      case $box in
+        AF) default=50 ;;
+        RF) default=400 ;;
+        PercT) default=80 ;;
+      esac
+      xdotool type --delay 20 "$default" || fail "xdotool could not type into $box"
+      click "$button"
+      expect_screen "$area drawn from the default again" "$area=drawn"
+    done
+    expect_screen "the three default drawings" AFPic=drawn RFPic=drawn AMPic=drawn
     click cmdExit
     expect_end
     ;;

@@ -454,6 +454,15 @@ void TextBox::ScanDirection(int from, int inserted) {
   direction_ = Qt::LeftToRight;
   for (qsizetype i = from; i < end; ++i) {
     const qsizetype at = i;
+    const char16_t u = text_.at(i).unicode();
+    if (u < 0x80) {
+      // Digits, blanks and punctuation are weak or neutral; letters are strong.
+      if ((u | 0x20) >= u'a' && (u | 0x20) <= u'z') {
+        first_strong_ = static_cast<int>(at);
+        return;
+      }
+      continue;
+    }
     const QChar::Direction direction = Direction(text_, i);
     if (direction == QChar::DirL) {
       first_strong_ = static_cast<int>(at);
