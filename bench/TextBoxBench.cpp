@@ -20,6 +20,7 @@
 // comparison. It runs on the offscreen platform unless QT_QPA_PLATFORM names
 // another (xcb under Xvfb, where each repaint also reaches the X server).
 
+#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -31,7 +32,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "ui/mainwindow/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
@@ -158,9 +158,10 @@ void Report(const char* name, const QString& text, Box box) {
     first = cycle == 0 ? last : first;
     cycles += " " + std::to_string(last);
   }
-  std::printf("%-14s paste %8.2f  key %7.2f  blink %7.2f  focus %7.2f  ms | KiB before %ld, after "
-              "each \"50\":%s, growth %+ld\n",
-              name, paste, key, blink, focus, before, cycles.c_str(), last - first);
+  std::printf(
+      "%-14s paste %8.2f  key %7.2f  blink %7.2f  focus %7.2f  ms | KiB before %ld, after "
+      "each \"50\":%s, growth %+ld\n",
+      name, paste, key, blink, focus, before, cycles.c_str(), last - first);
   std::fflush(stdout);
 }
 
@@ -173,7 +174,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   NoOpenService no_open;
   zoridozo::SetOpenService(&no_open);
-  const bool line_edit = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--line-edit");
+  const bool line_edit =
+      argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--line-edit");
 
   frmVudavaduZiviVI window;
   Box box{window.findChild<QWidget*>(QStringLiteral("AF")),

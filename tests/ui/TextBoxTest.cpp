@@ -185,41 +185,42 @@ void TextBoxTest::keySequences_data() {
   QTest::newRow("Home, End and arrows at the edges")
       << "400" << QStringList{"Home", "Left", "Left", "Right", "End", "Right", "Home", "Right"};
   QTest::newRow("Shift selections replaced by typing")
-      << "12345" << QStringList{"Shift+Left", "Shift+Left", "9", "Home", "Shift+End", "Shift+Left",
-                                "0", "Shift+Home", "Backspace"};
+      << "12345" << QStringList{"Shift+Left", "Shift+Left", "9",          "Home",     "Shift+End",
+                                "Shift+Left", "0",          "Shift+Home", "Backspace"};
   QTest::newRow("arrows end a selection at its edge")
       << "12345" << QStringList{"Shift+Home", "Right", "Shift+Left", "Shift+Left", "Left", "End"};
   QTest::newRow("select all, copy, paste twice")
       << "80" << QStringList{"Ctrl+A", "Ctrl+C", "End", "Ctrl+V", "Ctrl+V", "Ctrl+Z", "Ctrl+Z"};
   QTest::newRow("cut and paste back")
-      << "1234" << QStringList{"Shift+Home", "Ctrl+X", "Ctrl+V", "Home", "Ctrl+V", "Ctrl+Z",
-                               "Ctrl+Y"};
+      << "1234"
+      << QStringList{"Shift+Home", "Ctrl+X", "Ctrl+V", "Home", "Ctrl+V", "Ctrl+Z", "Ctrl+Y"};
   QTest::newRow("undo steps: typing, moves, removals")
-      << "" << QStringList{"1", "2", "3", "Left", "4", "5", "Backspace", "Backspace", "End", "6",
-                           "Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y", "Ctrl+Y",
-                           "Ctrl+Shift+Z", "Ctrl+Y", "Ctrl+Y"};
+      << "" << QStringList{"1",         "2",         "3",      "Left",   "4",      "5",
+                           "Backspace", "Backspace", "End",    "6",      "Ctrl+Z", "Ctrl+Z",
+                           "Ctrl+Z",    "Ctrl+Z",    "Ctrl+Z", "Ctrl+Y", "Ctrl+Y", "Ctrl+Shift+Z",
+                           "Ctrl+Y",    "Ctrl+Y"};
   QTest::newRow("undo of a replaced selection")
       << "1000" << QStringList{"Ctrl+A", "5", "0", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y", "Ctrl+Y"};
   QTest::newRow("redo dropped by a new edit")
       << "12" << QStringList{"3", "Ctrl+Z", "4", "Ctrl+Y", "Ctrl+Z", "Ctrl+Z"};
   QTest::newRow("words: Ctrl+arrows, Ctrl+Backspace, Ctrl+Delete")
       << "10 kHz, 20.5 (max)"
-      << QStringList{"Home", "Ctrl+Right", "Ctrl+Right", "Ctrl+Right", "Ctrl+Shift+Right",
-                     "Ctrl+Left", "Ctrl+Backspace", "Ctrl+Delete", "End", "Ctrl+Shift+Left",
-                     "Ctrl+Z", "Ctrl+Z", "Ctrl+Z"};
+      << QStringList{"Home",      "Ctrl+Right",     "Ctrl+Right",  "Ctrl+Right", "Ctrl+Shift+Right",
+                     "Ctrl+Left", "Ctrl+Backspace", "Ctrl+Delete", "End",        "Ctrl+Shift+Left",
+                     "Ctrl+Z",    "Ctrl+Z",         "Ctrl+Z"};
   QTest::newRow("surrogate pairs and combining marks")
       << QString::fromUtf8("a\U0001D11Eb e\u0301\u0302c")
-      << QStringList{"Home", "Right", "Right", "Backspace", "End", "Left", "Left", "Left",
-                     "Delete", "Ctrl+Z", "Backspace"};
+      << QStringList{"Home", "Right", "Right",  "Backspace", "End",      "Left",
+                     "Left", "Left",  "Delete", "Ctrl+Z",    "Backspace"};
   QTest::newRow("right to left text")
       << QString::fromUtf8("שלום 50 עולם")
-      << QStringList{"Home", "Left", "Left", "Shift+Left", "Right", "Ctrl+Left", "x", "End",
-                     "Backspace"};
+      << QStringList{"Home",      "Left", "Left", "Shift+Left", "Right",
+                     "Ctrl+Left", "x",    "End",  "Backspace"};
   QTest::newRow("keys that do nothing")
       << "50" << QStringList{"Return", "Escape", "F2", "Ctrl+Up", "Ctrl+K", "Alt+A"};
   QTest::newRow("Shift+Delete, Ctrl+Insert, Shift+Insert")
-      << "123" << QStringList{"Shift+Home", "Ctrl+Insert", "End", "Shift+Insert", "Shift+Left",
-                              "Shift+Delete", "Shift+Insert", "Shift+Insert"};
+      << "123" << QStringList{"Shift+Home", "Ctrl+Insert",  "End",          "Shift+Insert",
+                              "Shift+Left", "Shift+Delete", "Shift+Insert", "Shift+Insert"};
 }
 
 void TextBoxTest::keySequences() {
@@ -251,20 +252,45 @@ void TextBoxTest::randomEditing_data() {
 
 void TextBoxTest::randomEditing() {
   QFETCH(quint32, seed);
-  const QStringList keys = {
-      "1",          "5",           "a",          "Space",       ".",           "-",
-      "Backspace",  "Delete",      "Left",       "Right",       "Home",        "End",
-      "Shift+Left", "Shift+Right", "Shift+Home", "Shift+End",   "Ctrl+Left",   "Ctrl+Right",
-      "Ctrl+A",     "Ctrl+C",      "Ctrl+X",     "Ctrl+V",      "Ctrl+Z",      "Ctrl+Y",
-      "Ctrl+Z",     "Ctrl+Z",      "Ctrl+Y",     "Ctrl+Backspace", "Ctrl+Delete", "Ctrl+Shift+Left",
-      "Shift+Delete", "Shift+Insert"};
+  const QStringList keys = {"1",
+                            "5",
+                            "a",
+                            "Space",
+                            ".",
+                            "-",
+                            "Backspace",
+                            "Delete",
+                            "Left",
+                            "Right",
+                            "Home",
+                            "End",
+                            "Shift+Left",
+                            "Shift+Right",
+                            "Shift+Home",
+                            "Shift+End",
+                            "Ctrl+Left",
+                            "Ctrl+Right",
+                            "Ctrl+A",
+                            "Ctrl+C",
+                            "Ctrl+X",
+                            "Ctrl+V",
+                            "Ctrl+Z",
+                            "Ctrl+Y",
+                            "Ctrl+Z",
+                            "Ctrl+Z",
+                            "Ctrl+Y",
+                            "Ctrl+Backspace",
+                            "Ctrl+Delete",
+                            "Ctrl+Shift+Left",
+                            "Shift+Delete",
+                            "Shift+Insert"};
   QGuiApplication::clipboard()->setText(QStringLiteral("42 x"));
   Pair pair(QStringLiteral("80"));
   QVERIFY(pair.Active());
   QRandomGenerator random(seed);
   QStringList done;
   for (int step = 0; step < 400; ++step) {
-    const QString key = keys.at(static_cast<qsizetype>(random.bounded(keys.size())));
+    const QString& key = keys.at(static_cast<qsizetype>(random.bounded(keys.size())));
     done << State(*pair.edit) + QString::number(pair.edit->selectionStart()) << key;
     const Stroke stroke = Parse(key);
     Press(pair.edit, stroke);
@@ -386,8 +412,8 @@ void TextBoxTest::inputMethod() {
   QCOMPARE(pair.box->Text(), QString::fromUtf8("5か"));  // it replaced the "0" before the cursor
   for (const Qt::InputMethodQuery query :
        {Qt::ImEnabled, Qt::ImCursorRectangle, Qt::ImFont, Qt::ImCursorPosition,
-        Qt::ImSurroundingText, Qt::ImCurrentSelection, Qt::ImAnchorPosition,
-        Qt::ImAbsolutePosition, Qt::ImTextBeforeCursor, Qt::ImTextAfterCursor}) {
+        Qt::ImSurroundingText, Qt::ImCurrentSelection, Qt::ImAnchorPosition, Qt::ImAbsolutePosition,
+        Qt::ImTextBeforeCursor, Qt::ImTextAfterCursor}) {
     QCOMPARE(pair.box->inputMethodQuery(query), pair.edit->inputMethodQuery(query));
   }
   // With a long text, input methods get the text around the cursor only.
@@ -452,8 +478,8 @@ void TextBoxTest::longTextViewMatches_data() {
   QTest::newRow("digits, End then 3 Left, typing")
       << digits << QStringList{"Left", "Left", "Left", "7", "Backspace", "8"};
   QTest::newRow("digits, select all") << digits << QStringList{"Ctrl+A"};
-  QTest::newRow("words, Home then Ctrl+Right") << QString("12 kHz, ").repeated(5000)
-                                               << QStringList{"Home", "Ctrl+Right", "Ctrl+Right"};
+  QTest::newRow("words, Home then Ctrl+Right")
+      << QString("12 kHz, ").repeated(5000) << QStringList{"Home", "Ctrl+Right", "Ctrl+Right"};
 }
 
 void TextBoxTest::longTextViewMatches() {

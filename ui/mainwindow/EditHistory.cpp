@@ -71,9 +71,8 @@ void EditHistory::Add(Record record) {
   records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(undo_state_), records_.end());
   if (separate_ && !records_.empty() && records_.back().kind != Kind::Separator) {
     // The separator keeps the cursor and selection from before the next step.
-    const int start = record.kind == Kind::SetSelection || !Removal(record.kind)
-                          ? record.selection_start
-                          : -1;
+    const int start =
+        record.kind == Kind::SetSelection || !Removal(record.kind) ? record.selection_start : -1;
     const int end =
         record.kind == Kind::SetSelection || !Removal(record.kind) ? record.selection_end : -1;
     // An insertion is recorded with its first character already in: the
@@ -129,9 +128,8 @@ void EditHistory::Fit(bool adding) {
   while (drop < records_.size() && held_ > Limit) {
     held_ -= Bytes(records_[drop]);
     ++drop;
-    while (drop < records_.size() &&
-           (records_[drop].kind == Kind::Separator ||
-            !UndoStops(records_[drop - 1].kind, records_[drop].kind))) {
+    while (drop < records_.size() && (records_[drop].kind == Kind::Separator ||
+                                      !UndoStops(records_[drop - 1].kind, records_[drop].kind))) {
       held_ -= Bytes(records_[drop]);
       ++drop;
     }

@@ -24,7 +24,15 @@ namespace zoridozo {
 class EditHistory {
  public:
   // What the box must do to its text and selection for one record.
-  enum class Kind { Separator, Insert, Remove, Delete, RemoveSelection, DeleteSelection, SetSelection };
+  enum class Kind {
+    Separator,
+    Insert,
+    Remove,
+    Delete,
+    RemoveSelection,
+    DeleteSelection,
+    SetSelection
+  };
 
   // The state of the box an undo or redo leaves behind: the text is changed
   // through the callbacks; cursor and selection are these.

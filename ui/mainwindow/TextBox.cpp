@@ -523,9 +523,9 @@ void TextBox::OnSelectionChanged() {
   if (preedit_.isEmpty()) {
     QStyleOptionFrame option;
     InitStyleOption(option);
-    const bool show = HasSelectedText()
-                          ? style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this) != 0
-                          : hasFocus();
+    const bool show = HasSelectedText() ? style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected,
+                                                             &option, this) != 0
+                                        : hasFocus();
     SetCursorVisible(show);
   }
   update();
@@ -615,7 +615,8 @@ void TextBox::SetSelection(int start, int length) {
     return;
   }
   if (length > 0) {
-    if (start == selection_start_ && start + length == selection_end_ && cursor_ == selection_end_) {
+    if (start == selection_start_ && start + length == selection_end_ &&
+        cursor_ == selection_end_) {
       return;
     }
     selection_start_ = start;
@@ -695,9 +696,9 @@ void TextBox::RemoveSelectedText() {
   // A cursor inside the selection is restored by the step's selection.
   const bool inside = start <= cursor_ && cursor_ < end;
   const QString removed = ReplaceText(start, end - start, QString());
-  history_.AddRemoval(inside ? EditHistory::Kind::DeleteSelection
-                             : EditHistory::Kind::RemoveSelection,
-                      start, removed, cursor_, inside && cursor_ == end - 1 ? 1 : -1);
+  history_.AddRemoval(
+      inside ? EditHistory::Kind::DeleteSelection : EditHistory::Kind::RemoveSelection, start,
+      removed, cursor_, inside && cursor_ == end - 1 ? 1 : -1);
   if (cursor_ > start) {
     cursor_ -= std::min(cursor_, end) - start;
   }
@@ -819,14 +820,29 @@ void TextBox::Redo() {
 
 void TextBox::ShortcutOverride(QKeyEvent* event) const {
   using Key = QKeySequence::StandardKey;
-  for (const Key key :
-       {Key::Copy, Key::MoveToNextWord, Key::MoveToPreviousWord, Key::MoveToStartOfLine,
-        Key::MoveToEndOfLine, Key::MoveToStartOfBlock, Key::MoveToEndOfBlock,
-        Key::MoveToStartOfDocument, Key::MoveToEndOfDocument, Key::SelectStartOfLine,
-        Key::SelectEndOfLine, Key::SelectStartOfBlock, Key::SelectEndOfBlock,
-        Key::SelectStartOfDocument, Key::SelectEndOfDocument, Key::SelectAll, Key::SelectNextWord,
-        Key::SelectPreviousWord, Key::Paste, Key::Cut, Key::Redo, Key::Undo,
-        Key::DeleteCompleteLine}) {
+  for (const Key key : {Key::Copy,
+                        Key::MoveToNextWord,
+                        Key::MoveToPreviousWord,
+                        Key::MoveToStartOfLine,
+                        Key::MoveToEndOfLine,
+                        Key::MoveToStartOfBlock,
+                        Key::MoveToEndOfBlock,
+                        Key::MoveToStartOfDocument,
+                        Key::MoveToEndOfDocument,
+                        Key::SelectStartOfLine,
+                        Key::SelectEndOfLine,
+                        Key::SelectStartOfBlock,
+                        Key::SelectEndOfBlock,
+                        Key::SelectStartOfDocument,
+                        Key::SelectEndOfDocument,
+                        Key::SelectAll,
+                        Key::SelectNextWord,
+                        Key::SelectPreviousWord,
+                        Key::Paste,
+                        Key::Cut,
+                        Key::Redo,
+                        Key::Undo,
+                        Key::DeleteCompleteLine}) {
     if (event->matches(key)) {
       event->accept();
       return;
@@ -965,10 +981,10 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
       const QChar c = text.at(0);
       const bool control = modifiers == Qt::ControlModifier ||
                            modifiers == (Qt::ShiftModifier | Qt::ControlModifier);
-      acceptable = c.category() == QChar::Other_Format ||
-                   (!control && (c.isPrint() || c.category() == QChar::Other_PrivateUse ||
-                                 (c.isHighSurrogate() && text.size() > 1 &&
-                                  text.at(1).isLowSurrogate())));
+      acceptable =
+          c.category() == QChar::Other_Format ||
+          (!control && (c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+                        (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate())));
     }
     if (acceptable) {
       Insert(text);
@@ -1018,8 +1034,8 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event) {
   cursor_ = std::max(0, cursor_ + event->replacementStart());
   if (event->replacementLength() != 0) {
     selection_start_ = cursor_;
-    selection_end_ = std::min(selection_start_ + event->replacementLength(),
-                              static_cast<int>(text_.size()));
+    selection_end_ =
+        std::min(selection_start_ + event->replacementLength(), static_cast<int>(text_.size()));
     RemoveSelectedText();
   }
   if (!event->commitString().isEmpty()) {
@@ -1139,8 +1155,8 @@ void TextBox::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const QPoint position = event->position().toPoint();
-  if (triple_click_timer_.isActive() &&
-      (position - triple_click_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) {
+  if (triple_click_timer_.isActive() && (position - triple_click_).manhattanLength() <
+                                            QGuiApplication::styleHints()->startDragDistance()) {
     SelectAll();
     return;
   }

@@ -35,8 +35,8 @@ class TextBoxAccessible final : public QAccessibleWidget,
                                          int* start, int* end) const override;
   [[nodiscard]] QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
                                         int* start, int* end) const override;
-  [[nodiscard]] QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary,
-                                     int* start, int* end) const override;
+  [[nodiscard]] QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                                     int* end) const override;
   [[nodiscard]] int characterCount() const override;
   [[nodiscard]] QRect characterRect(int offset) const override;
   [[nodiscard]] int offsetAtPoint(const QPoint& point) const override;

@@ -98,12 +98,12 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   QPushButton* amBtn = createButton("AMBtn", TwipRect(3600, 6720, 3855, 495),
                                     QStringLiteral("Draw &Amplitue Modulated Signal"),
                                     qRgb(0x00, 0xFF, 0x00), boldButton);
-  af_ = createBox(new zoridozo::TextBox(this), "AF", TwipRect(2400, 1560, 495, 285), QStringLiteral("50"),
-                  tr("Audio frequency in hertz"));
+  af_ = createBox(new zoridozo::TextBox(this), "AF", TwipRect(2400, 1560, 495, 285),
+                  QStringLiteral("50"), tr("Audio frequency in hertz"));
   QLabel* label1 = createLabel("Label1", TwipRect(240, 1560, 3135, 255),
                                Sentence("Audio Frequency:", 15, "Hz"), qRgb(0xC0, 0x40, 0x00));
-  rf_ = createBox(new zoridozo::TextBox(this), "RF", TwipRect(2400, 3480, 495, 285), QStringLiteral("400"),
-                  tr("Radio frequency in hertz"));
+  rf_ = createBox(new zoridozo::TextBox(this), "RF", TwipRect(2400, 3480, 495, 285),
+                  QStringLiteral("400"), tr("Radio frequency in hertz"));
   QLabel* label2 = createLabel("Label2", TwipRect(240, 3480, 3255, 255),
                                Sentence("Radio Frequency:", 14, "Hz"), qRgb(0xC0, 0x40, 0x00));
   percT_ = new PercentBox(this);

@@ -57,8 +57,8 @@ class frmVudavaduZiviVI : public QWidget, public zoridozo::WaveformWindow {
                          const QString& role);
   QPushButton* createButton(const char* name, const QRect& geometry, const QString& caption,
                             QRgb face, const QFont& font);
-  zoridozo::TextBox* createBox(zoridozo::TextBox* box, const char* name, const QRect& geometry, const QString& text,
-                       const QString& role);
+  zoridozo::TextBox* createBox(zoridozo::TextBox* box, const char* name, const QRect& geometry,
+                               const QString& text, const QString& role);
   QLabel* createLabel(const char* name, const QRect& geometry, const QString& caption, QRgb colour);
   void leave();
 
