@@ -14,11 +14,13 @@
 // first cycle to the last. Targets: 16 ms with 1 MiB of digits, 50 ms with
 // 4 MiB or the mixed text; memory after the cycles within 2 MiB of the first.
 //
-//   text_box_bench [--line-edit]
+//   text_box_bench [--box AF|RF|PercT] [--line-edit]
 //
-// --line-edit measures a Qt line edit of the same font and size instead, for
-// comparison. It runs on the offscreen platform unless QT_QPA_PLATFORM names
-// another (xcb under Xvfb, where each repaint also reaches the X server).
+// --box picks the box (AF by default; PercT adds its key guard, which reads
+// the whole text at every key); --line-edit measures a Qt line edit of the
+// same font and size in the box's place instead, for comparison. It runs on the offscreen platform
+// unless QT_QPA_PLATFORM names another (xcb under Xvfb, where each repaint also reaches the X
+// server).
 
 #include <unistd.h>
 #include <QApplication>
@@ -174,12 +176,19 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   NoOpenService no_open;
   zoridozo::SetOpenService(&no_open);
-  const bool line_edit =
-      argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--line-edit");
+  const QStringList arguments = QApplication::arguments();
+  const bool line_edit = arguments.contains(QStringLiteral("--line-edit"));
+  const qsizetype box_at = arguments.indexOf(QStringLiteral("--box"));
+  const QString name =
+      box_at > 0 && box_at + 1 < arguments.size() ? arguments.at(box_at + 1) : QStringLiteral("AF");
 
   frmVudavaduZiviVI window;
-  Box box{window.findChild<QWidget*>(QStringLiteral("AF")),
-          window.findChild<QWidget*>(QStringLiteral("RF"))};
+  Box box{window.findChild<QWidget*>(name), nullptr};
+  if (qobject_cast<zoridozo::TextBox*>(box.widget) == nullptr) {
+    std::fprintf(stderr, "no box named %s\n", qPrintable(name));
+    return 2;
+  }
+  box.next = box.widget->nextInFocusChain();
   if (line_edit) {
     auto* edit = new QLineEdit(&window);
     edit->setGeometry(box.widget->geometry());
@@ -196,7 +205,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the window was never exposed\n");
     return 1;
   }
-  std::printf("%s on %s\n", line_edit ? "QLineEdit" : "AF", qPrintable(app.platformName()));
+  std::printf("%s on %s\n", line_edit ? "QLineEdit" : qPrintable(name),
+              qPrintable(QGuiApplication::platformName()));
   Report("1 KiB digits", Digits(1024), box);
   Report("1 MiB digits", Digits(1 << 20), box);
   Report("4 MiB digits", Digits(4 << 20), box);

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTextCharFormat>
@@ -381,6 +382,26 @@ void TextBoxTest::focus() {
   before->setFocus();
   QCOMPARE(Grab(pair.box), Grab(pair.edit));
   QVERIFY(Grab(pair.box) != focused);
+}
+
+// Text dragged from elsewhere goes in where it is dropped.
+void TextBoxTest::drop() {
+  Pair pair(QStringLiteral("5000"), QSize(60, 19));
+  QVERIFY(pair.Active());
+  QMimeData data;
+  data.setText(QStringLiteral("12"));
+  for (QWidget* widget : {static_cast<QWidget*>(pair.edit), static_cast<QWidget*>(pair.box)}) {
+    const QPoint at(14, 9);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    QVERIFY(drop.isAccepted());
+  }
+  QCOMPARE(State(*pair.box), State(*pair.edit));
+  QCOMPARE(pair.box->Text(), QString("512000"));
+  QCOMPARE(Grab(pair.box), Grab(pair.edit));
 }
 
 void TextBoxTest::inputMethod() {

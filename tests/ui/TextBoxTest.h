@@ -18,6 +18,7 @@ class TextBoxTest : public QObject {
   void mouse_data();
   void mouse();
   void focus();
+  void drop();
   void inputMethod();
   void accessibility();
   void longTextViewMatches_data();

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -10,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -155,6 +158,7 @@ TextBox::TextBox(QWidget* parent) : QWidget(parent) {
   setBackgroundRole(QPalette::Base);
   setAttribute(Qt::WA_KeyCompression);
   setMouseTracking(true);
+  setAcceptDrops(true);
   setAttribute(Qt::WA_MacShowFocusRect);
   setCursor(Qt::IBeamCursor);
   setInputMethodHints(Qt::ImhNone);
@@ -1236,6 +1240,41 @@ QMenu* TextBox::StandardContextMenu() {
   SetActionIcon(action, QStringLiteral("edit-select-all"));
   connect(action, &QAction::triggered, this, &TextBox::SelectAll);
   return menu;
+}
+
+// Text dragged from another program: the cursor follows the pointer, and
+// the text goes in where it is dropped.
+void TextBox::dragEnterEvent(QDragEnterEvent* event) {
+  dragMoveEvent(event);
+}
+
+void TextBox::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData()->hasFormat(QStringLiteral("text/plain"))) {
+    event->acceptProposedAction();
+    MoveCursor(XToPosition(event->position().toPoint().x()), false);
+    cursor_visible_ = true;
+    update();
+  }
+}
+
+void TextBox::dragLeaveEvent(QDragLeaveEvent* /*event*/) {
+  if (cursor_visible_) {
+    cursor_visible_ = false;
+    update();
+  }
+}
+
+void TextBox::dropEvent(QDropEvent* event) {
+  const QString text = event->mimeData()->text();
+  if (text.isNull()) {
+    event->ignore();
+    update();
+    return;
+  }
+  MoveCursor(XToPosition(event->position().toPoint().x()), false);
+  cursor_visible_ = false;
+  event->acceptProposedAction();
+  Insert(text);
 }
 
 // Focus and the cursor
