@@ -177,17 +177,23 @@ chmod +x "$tmp/bin/xdg-open"
 
 # The display: Xvfb picks a free number itself and writes it to fd 3 once it
 # accepts connections, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp -noreset \
-  3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# Two servers starting at once on a busy machine may both try the same free
+# number, and the loser gives up; it is started again, at most three times.
 display_ready() {
   kill -0 "$xvfb_pid" 2>/dev/null || return 2
   grep -q '^[0-9][0-9]*$' "$tmp/display" 2>/dev/null
 }
-if ! poll display_ready; then
-  kill -0 "$xvfb_pid" 2>/dev/null || { wait "$xvfb_pid"; fail "Xvfb ended with status $? before it was ready"; }
-  fail "Xvfb did not report a display"
-fi
+for attempt in 1 2 3; do
+  : >"$tmp/display"
+  Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp -noreset \
+    3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  poll display_ready && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { wait "$xvfb_pid"; say "Xvfb ended with status $? before it was ready"; }
+  stop "$xvfb_pid"
+  xvfb_pid=""
+  [ "$attempt" -lt 3 ] || fail "Xvfb did not report a display in three attempts"
+done
 export DISPLAY=":$(cat "$tmp/display")"
 say "Xvfb on $DISPLAY"
 

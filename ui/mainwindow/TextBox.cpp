@@ -1128,7 +1128,7 @@ QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query, const QVariant& a
     case Qt::ImAbsolutePosition:
       return at;
     case Qt::ImCursorPosition:
-      return at - from;
+      return std::clamp(at, from, to) - from;
     case Qt::ImSurroundingText:
       return text_.mid(from, to - from);
     case Qt::ImCurrentSelection:
