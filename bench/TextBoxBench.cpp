@@ -6,6 +6,7 @@
 // the slowest of a few repetitions of:
 //   paste   Ctrl+A, Ctrl+V of the text over "50", up to the repainted box
 //   key     a digit typed at the end of the text, up to the repainted box
+//   arrow   Left and Right, keys the percentage box's guard looks at
 //   blink   the longest pause of the event loop (a 1 ms timer's late
 //           arrival) over three cursor blinks with the text in the box
 //   focus   Tab away from the box and Shift+Tab back, each up to the repaint
@@ -122,6 +123,7 @@ void Report(const char* name, const QString& text, Box box) {
   double paste = 0;
   double key = 0;
   double focus = 0;
+  double arrow = 0;
   for (int n = 0; n < 3; ++n) {
     clipboard->setText(text);
     box.widget->setFocus(Qt::OtherFocusReason);
@@ -132,6 +134,9 @@ void Report(const char* name, const QString& text, Box box) {
                      }));
     for (int k = 0; k < 3; ++k) {
       key = std::max(key, Milliseconds([&] { QTest::keyClick(box.widget, Qt::Key_7); }));
+    }
+    for (const Qt::Key direction : {Qt::Key_Left, Qt::Key_Right}) {
+      arrow = std::max(arrow, Milliseconds([&] { QTest::keyClick(box.widget, direction); }));
     }
     focus = std::max(focus, Milliseconds([&] { QTest::keyClick(box.widget, Qt::Key_Tab); }));
     focus = std::max(focus, Milliseconds([&] {
@@ -161,9 +166,9 @@ void Report(const char* name, const QString& text, Box box) {
     cycles += " " + std::to_string(last);
   }
   std::printf(
-      "%-14s paste %8.2f  key %7.2f  blink %7.2f  focus %7.2f  ms | KiB before %ld, after "
-      "each \"50\":%s, growth %+ld\n",
-      name, paste, key, blink, focus, before, cycles.c_str(), last - first);
+      "%-13s paste %6.2f  key %5.2f  arrow %5.2f  blink %5.2f  focus %5.2f  ms | KiB before %ld, "
+      "after each \"50\":%s, growth %+ld\n",
+      name, paste, key, arrow, blink, focus, before, cycles.c_str(), last - first);
   std::fflush(stdout);
 }
 
