@@ -5,12 +5,14 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 
 #include "ui/common/CaptionFont.h"
 #include "ui/mainwindow/TextBox.h"
@@ -402,6 +404,42 @@ void TextBoxTest::drop() {
   QCOMPARE(State(*pair.box), State(*pair.edit));
   QCOMPARE(pair.box->Text(), QString("512000"));
   QCOMPARE(Grab(pair.box), Grab(pair.edit));
+}
+
+// A right click opens the line edit's menu, whose entries act on the box.
+void TextBoxTest::contextMenu() {
+  QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+  Pair pair(QStringLiteral("400"));
+  QVERIFY(pair.Active());
+  pair.edit->setFocus();
+  QTest::keyClick(pair.edit, Qt::Key_Backspace);
+  QTest::keyClick(pair.edit, Qt::Key_Left, Qt::ShiftModifier);
+  // Made while the line edit still has its selection.
+  const std::unique_ptr<QMenu> expected(pair.edit->createStandardContextMenu());
+  pair.box->setFocus();
+  QTest::keyClick(pair.box, Qt::Key_Backspace);
+  QTest::keyClick(pair.box, Qt::Key_Left, Qt::ShiftModifier);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                          pair.box->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(pair.box, &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QVERIFY(menu != nullptr);
+  QStringList want;
+  QStringList got;
+  for (const QAction* action : expected->actions()) {
+    want << action->text() + (action->isEnabled() ? "" : " (disabled)");
+  }
+  for (const QAction* action : menu->actions()) {
+    got << action->text() + (action->isEnabled() ? "" : " (disabled)");
+  }
+  QCOMPARE(got, want);
+  for (QAction* action : menu->actions()) {
+    if (action->text().startsWith(QStringLiteral("&Paste"))) {
+      action->trigger();
+    }
+  }
+  menu->close();
+  QCOMPARE(pair.box->Text(), QString("47"));
 }
 
 void TextBoxTest::inputMethod() {

@@ -19,6 +19,7 @@ class TextBoxTest : public QObject {
   void mouse();
   void focus();
   void drop();
+  void contextMenu();
   void inputMethod();
   void accessibility();
   void longTextViewMatches_data();

@@ -22,6 +22,7 @@
 #include <QTextCharFormat>
 #include <QTimerEvent>
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "ui/mainwindow/TextBoxAccessible.h"
@@ -1204,41 +1205,44 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event) {
 QMenu* TextBox::StandardContextMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("qt_edit_menu"));
-  QAction* action = menu->addAction(ActionText("&Undo", QKeySequence::Undo));
-  action->setEnabled(IsUndoAvailable());
-  SetActionIcon(action, QStringLiteral("edit-undo"));
-  connect(action, &QAction::triggered, this, &TextBox::Undo);
-  action = menu->addAction(ActionText("&Redo", QKeySequence::Redo));
-  action->setEnabled(IsRedoAvailable());
-  SetActionIcon(action, QStringLiteral("edit-redo"));
-  connect(action, &QAction::triggered, this, &TextBox::Redo);
-  menu->addSeparator();
-  action = menu->addAction(ActionText("Cu&t", QKeySequence::Cut));
-  action->setEnabled(HasSelectedText());
-  SetActionIcon(action, QStringLiteral("edit-cut"));
-  connect(action, &QAction::triggered, this, &TextBox::Cut);
-  action = menu->addAction(ActionText("&Copy", QKeySequence::Copy));
-  action->setEnabled(HasSelectedText());
-  SetActionIcon(action, QStringLiteral("edit-copy"));
-  connect(action, &QAction::triggered, this, [this] { Copy(); });
-  action = menu->addAction(ActionText("&Paste", QKeySequence::Paste));
-  action->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-  SetActionIcon(action, QStringLiteral("edit-paste"));
-  connect(action, &QAction::triggered, this, [this] { Paste(); });
-  action = menu->addAction(QStringLiteral("Delete"));
-  action->setEnabled(!text_.isEmpty() && HasSelectedText());
-  SetActionIcon(action, QStringLiteral("edit-delete"));
-  connect(action, &QAction::triggered, this, [this] {
-    if (HasSelectedText()) {
-      Delete();
+  // Asking for the clipboard's formats, not its text, keeps a long text where
+  // it is until it is pasted.
+  const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+  const bool selected = HasSelectedText();
+  const struct {
+    QString text;
+    bool enabled;
+    const char* icon;
+    std::function<void()> run;
+  } entries[] = {
+      {ActionText("&Undo", QKeySequence::Undo), IsUndoAvailable(), "edit-undo", [this] { Undo(); }},
+      {ActionText("&Redo", QKeySequence::Redo), IsRedoAvailable(), "edit-redo", [this] { Redo(); }},
+      {QString(), false, nullptr, nullptr},
+      {ActionText("Cu&t", QKeySequence::Cut), selected, "edit-cut", [this] { Cut(); }},
+      {ActionText("&Copy", QKeySequence::Copy), selected, "edit-copy", [this] { Copy(); }},
+      {ActionText("&Paste", QKeySequence::Paste), clip != nullptr && clip->hasText(), "edit-paste",
+       [this] { Paste(); }},
+      {QStringLiteral("Delete"), selected, "edit-delete",
+       [this] {
+         if (HasSelectedText()) {
+           Delete();
+         }
+       }},
+      {QString(), false, nullptr, nullptr},
+      {ActionText("Select All", QKeySequence::SelectAll),
+       !text_.isEmpty() && !(selection_start_ == 0 && selection_end_ == text_.size()),
+       "edit-select-all", [this] { SelectAll(); }},
+  };
+  for (const auto& entry : entries) {
+    if (entry.icon == nullptr) {
+      menu->addSeparator();
+      continue;
     }
-  });
-  menu->addSeparator();
-  action = menu->addAction(ActionText("Select All", QKeySequence::SelectAll));
-  action->setEnabled(!text_.isEmpty() &&
-                     !(selection_start_ == 0 && selection_end_ == text_.size()));
-  SetActionIcon(action, QStringLiteral("edit-select-all"));
-  connect(action, &QAction::triggered, this, &TextBox::SelectAll);
+    QAction* action = menu->addAction(entry.text);
+    action->setEnabled(entry.enabled);
+    SetActionIcon(action, QString::fromLatin1(entry.icon));
+    connect(action, &QAction::triggered, this, entry.run);
+  }
   return menu;
 }
 
