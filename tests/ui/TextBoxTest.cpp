@@ -537,6 +537,12 @@ void TextBoxTest::longTextViewMatches_data() {
   QTest::newRow("digits, End then 3 Left, typing")
       << digits << QStringList{"Left", "Left", "Left", "7", "Backspace", "8"};
   QTest::newRow("digits, select all") << digits << QStringList{"Ctrl+A"};
+  const QString hebrew = QString::fromUtf8("שלום 50 ").repeated(3000);
+  QTest::newRow("right to left, cursor at the end") << hebrew << QStringList{};
+  QTest::newRow("right to left, Home") << hebrew << QStringList{"Home"};
+  QTest::newRow("right to left, Home then End") << hebrew << QStringList{"Home", "End"};
+  QTest::newRow("right to left, Home then 30 Left")
+      << hebrew << (QStringList{"Home"} + QStringList(30, "Left"));
   QTest::newRow("words, Home then Ctrl+Right")
       << QString("12 kHz, ").repeated(5000) << QStringList{"Home", "Ctrl+Right", "Ctrl+Right"};
 }

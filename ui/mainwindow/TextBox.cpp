@@ -263,8 +263,13 @@ void TextBox::Layout(int around) {
   if (anchor_valid_ && anchor_ >= start && anchor_ <= end) {
     hscroll_ = qRound(line.cursorToX(anchor_ - start) - anchor_offset_);
   } else if (anchor_valid_) {
-    // The view lies elsewhere: keep the cursor where the paint puts it.
-    hscroll_ = qRound(line.cursorToX(Local(cursor_)));
+    // The view lay far from the cursor: the cursor comes in at the edge it
+    // scrolls in from, as on the whole line. Logically before the cursor is
+    // visually left of it in a left-to-right text, right of it otherwise.
+    const bool view_left = (anchor_ < cursor_) == (direction_ == Qt::LeftToRight);
+    const int cix = qRound(line.cursorToX(Local(cursor_)));
+    const int line_width = ContentsRect().width() - 2 * HorizontalMargin;
+    hscroll_ = view_left ? cix - line_width + 1 : cix;
   }
 }
 
