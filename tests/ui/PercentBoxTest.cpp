@@ -159,4 +159,18 @@ void PercentBoxTest::typingPastHundredAndBack() {
   QCOMPARE(box.CursorPosition(), 0);
 }
 
+// Blanks count for nothing, so a megabyte of them before "150" reads as 150:
+// the guard refuses Home until Backspace brings the text to "15".
+void PercentBoxTest::guardReadsALongTextWhole() {
+  PercentBox box;
+  const QString blanks(1 << 20, QLatin1Char(' '));
+  box.SetText(blanks + QStringLiteral("150"));
+  QTest::keyClick(&box, Qt::Key_Home);
+  QCOMPARE(box.CursorPosition(), static_cast<int>(blanks.size()) + 3);
+  QTest::keyClick(&box, Qt::Key_Backspace);
+  QTest::keyClick(&box, Qt::Key_Home);
+  QCOMPARE(box.CursorPosition(), 0);
+  QCOMPARE(box.Text(), blanks + QStringLiteral("15"));
+}
+
 QTEST_MAIN(PercentBoxTest)
