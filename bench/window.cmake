@@ -24,3 +24,18 @@ add_custom_target(window-bench
   DEPENDS zoridozo bare_window first_frame_probe click_bench
   USES_TERMINAL
   VERBATIM)
+
+# text_box_bench: the AF box with long texts, key to repaint and memory after
+# replacing them; `--line-edit` measures a Qt line edit instead. Prints its
+# figures (README, "Long texts"):
+#
+#   cmake --build <build dir> --target text-box-bench
+add_executable(text_box_bench ${CMAKE_CURRENT_LIST_DIR}/TextBoxBench.cpp)
+target_link_libraries(text_box_bench PRIVATE zoridozo_ui Qt6::Test zoridozo_warnings)
+target_sources(text_box_bench PRIVATE ${PROJECT_SOURCE_DIR}/assets/assets.qrc)
+set_target_properties(text_box_bench PROPERTIES AUTORCC ON)
+add_custom_target(text-box-bench
+  COMMAND $<TARGET_FILE:text_box_bench>
+  DEPENDS text_box_bench
+  USES_TERMINAL
+  VERBATIM)

@@ -33,6 +33,11 @@
 #   enter-draws          Enter (Return, then keypad Enter, then Return) on
 #                        each focused draw button draws its curve, and on the
 #                        focused Exit button asks once and ends
+#   long-texts           a 1 MiB text pasted from the clipboard into AF, RF
+#                        and PercT in turn: each drawing reads it whole (a
+#                        megabyte of blanks, then the number) and equals
+#                        waveform-trace's; typed back to the default, the
+#                        drawing is the default one again
 #
 # The opener the program starts (xdg-open) is replaced by a recorder first on
 # PATH. With ZORIDOZO_E2E_SCREENSHOT=FILE, drawings-then-close and dark-theme
@@ -57,6 +62,12 @@ declare -A faces=(
   [AFBtn]=FFC080 [RFBtn]=FFC080 [AMBtn]=00FF00
   [cmdExit]=FF8080 [cmdAboutProduct]=C0C0FF [Command1]=C0C0FF
 )
+# The text boxes: left, top, width, height in client pixels.
+declare -A boxes=(
+  [AF]="160 104 33 19"
+  [RF]="160 232 33 19"
+  [PercT]="184 448 33 19"
+)
 readonly screen_width=1280 screen_height=1024
 # Each wait is bounded; none is expected to take more than a fraction of it.
 readonly wait_ms=10000
@@ -69,7 +80,7 @@ fi
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-e2e.XXXXXX") || exit 1
 # Screenshots are of the window's client area alone.
 shot_file=$tmp/shot.png client_x=0 client_y=0
-xvfb_pid="" wm_pid="" program_pid="" wid=""
+xvfb_pid="" wm_pid="" program_pid="" wid="" clip_pid=""
 started_ms=0
 
 stop() {
@@ -80,6 +91,7 @@ stop() {
 }
 
 cleanup() {
+  stop "$clip_pid"
   stop "$program_pid"
   stop "$wm_pid"
   stop "$xvfb_pid"
@@ -123,7 +135,9 @@ fail() {
   exit 1
 }
 
-for tool in openbox xdotool wmctrl xwininfo xprop import identify convert compare; do
+tools=(openbox xdotool wmctrl xwininfo xprop import identify convert compare)
+[ "$scenario" = long-texts ] && tools+=(xclip)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (tools/dev setup installs it)"
 done
 [ -x "$program" ] || fail "no program at $program"
@@ -182,6 +196,21 @@ say "openbox manages the display"
 
 shoot() {
   import -window "$wid" "png:$shot_file" 2>>"$tmp/import.log"
+}
+
+# reference NAME WANT --af A --rf R --perc P: the framed picture of area NAME
+# drawn from those texts, as "$tmp/WANT-NAME.png".
+reference() {
+  local name=$1 want=$2 entry x y w h drawing background
+  shift 2
+  for entry in "${pictures[@]}"; do
+    read -r _name x y w h drawing background <<<"$entry"
+    [ "$_name" = "$name" ] || continue
+    "$trace" "$drawing" --width "$w" "$@" --png "$tmp/expected-$want-$drawing.png" \
+      >"$tmp/trace.log" 2>&1 || fail "waveform-trace $drawing $* failed: $(cat "$tmp/trace.log")"
+    convert "$tmp/expected-$want-$drawing.png" -alpha off -bordercolor black -border 1 \
+      "$tmp/$want-$name.png" || fail "could not frame the $drawing reference"
+  done
 }
 
 click() {
@@ -590,6 +619,53 @@ case $scenario in
     expect_screen "all three drawings" AFPic=drawn RFPic=drawn AMPic=drawn
     for _ in 1 2 3 4; do press Tab "towards cmdExit"; done
     press Return "on cmdExit"
+    expect_end
+    ;;
+  long-texts)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    timeout 5 xdotool windowactivate --sync "$wid" || fail "openbox did not activate the window"
+    # Each box in turn: its long text, the area it changes, the drawing's
+    # button, and the texts waveform-trace draws the long text's picture from.
+    for row in "AF 70 AFPic AFBtn --af 70 --rf 400 --perc 80" \
+      "RF 450 RFPic RFBtn --af 50 --rf 450 --perc 80" \
+      "PercT 40 AMPic AMBtn --af 50 --rf 400 --perc 40"; do
+      read -r box number area button args <<<"$row"
+      # Blanks up to 1 MiB, then the number: blanks count for nothing, so only
+      # a drawing that reads the whole pasted text sees the number.
+      { head -c $((1048576 - ${#number})) /dev/zero | tr '\0' ' '; printf '%s' "$number"; } \
+        >"$tmp/long.txt"
+      reference "$area" "long" $args
+      xclip -selection clipboard -quiet -i "$tmp/long.txt" >"$tmp/xclip.log" 2>&1 &
+      clip_pid=$!
+      offered() {
+        local targets
+        targets=$(xclip -selection clipboard -o -t TARGETS 2>/dev/null)
+        [[ $targets == *UTF8_STRING* ]]
+      }
+      poll offered || fail "xclip did not offer the long text"
+      read -r left top width height <<<"${boxes[$box]}"
+      xdotool mousemove --window "$wid" $((left + width / 2)) $((top + height / 2)) click 1 \
+        key --clearmodifiers ctrl+a ctrl+v || fail "xdotool could not paste into $box"
+      say "pasted 1 MiB into $box"
+      click "$button"
+      expect_screen "$area drawn from the long text" "$area=long"
+      stop "$clip_pid"
+      clip_pid=""
+      # Back to the default, typed over the selected long text.
+      xdotool mousemove --window "$wid" $((left + width / 2)) $((top + height / 2)) click 1 \
+        key --clearmodifiers ctrl+a || fail "xdotool could not select in $box"
+      case $box in
+        AF) default=50 ;;
+        RF) default=400 ;;
+        PercT) default=80 ;;
+      esac
+      xdotool type --delay 20 "$default" || fail "xdotool could not type into $box"
+      click "$button"
+      expect_screen "$area drawn from the default again" "$area=drawn"
+    done
+    expect_screen "the three default drawings" AFPic=drawn RFPic=drawn AMPic=drawn
+    click cmdExit
     expect_end
     ;;
   *)

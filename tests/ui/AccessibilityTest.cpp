@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -14,6 +13,7 @@
 #include "RecordingLauncher.h"
 #include "ui/about/frmAboutProduct.h"
 #include "ui/mainwindow/PicArea.h"
+#include "ui/mainwindow/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 
 namespace {
@@ -94,7 +94,7 @@ void AccessibilityTest::descriptionsFollowTheDrawings() {
   QTest::mouseClick(Find(window, "AMBtn"), Qt::LeftButton);
   QCOMPARE(Description(am_pic), Modulated);
 
-  Find<QLineEdit>(window, "AF")->setText(QStringLiteral("400"));
+  Find<zoridozo::TextBox>(window, "AF")->SetText(QStringLiteral("400"));
   bool warned = false;
   WhenModal(window, [&warned](QWidget* modal) {
     warned = qobject_cast<QMessageBox*>(modal) != nullptr;
@@ -123,7 +123,7 @@ void AccessibilityTest::modalWindowRefusesTheMainWindow() {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QWidget* af_btn = Find(window, "AFBtn");
   QWidget* af_pic = Find(window, "AFPic");
-  auto* af = Find<QLineEdit>(window, "AF");
+  auto* af = Find<zoridozo::TextBox>(window, "AF");
   QVERIFY(!Interface(af_btn)->state().disabled);
 
   bool checked = false;
@@ -147,8 +147,8 @@ void AccessibilityTest::modalWindowRefusesTheMainWindow() {
     QTest::qWait(200);  // a press that got through clicks after 100 ms
     QCOMPARE(Description(af_pic), QString());
     QVERIFY(launcher.requests.empty());
-    QCOMPARE(af->text(), QString("50"));
-    QCOMPARE(af->cursorPosition(), 2);
+    QCOMPARE(af->Text(), QString("50"));
+    QCOMPARE(af->CursorPosition(), 2);
 
     QWidget* element = modal->findChild<QWidget*>(hider);
     QVERIFY(element != nullptr);
@@ -168,7 +168,7 @@ void AccessibilityTest::textBoxReadsAndEdits() {
   frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  auto* box = Find<QLineEdit>(window, "RF");
+  auto* box = Find<zoridozo::TextBox>(window, "RF");
   QAccessibleInterface* face = Interface(box);
   QCOMPARE(face->text(QAccessible::Value), QString("400"));
   QVERIFY(face->state().editable);
@@ -193,17 +193,17 @@ void AccessibilityTest::textBoxReadsAndEdits() {
   }
 
   text->setSelection(0, 1, 3);
-  QCOMPARE(box->selectedText(), QString("00"));
+  QCOMPARE(box->SelectedText(), QString("00"));
   text->selection(0, &start, &end);
   QCOMPARE(start, 1);
   QCOMPARE(end, 3);
   face->editableTextInterface()->replaceText(1, 3, QStringLiteral("25"));
-  QCOMPARE(box->text(), QString("425"));
+  QCOMPARE(box->Text(), QString("425"));
   face->editableTextInterface()->insertText(0, QStringLiteral("1"));
-  QCOMPARE(box->text(), QString("1425"));
+  QCOMPARE(box->Text(), QString("1425"));
   QCOMPARE(text->cursorPosition(), 1);
   face->editableTextInterface()->deleteText(0, 2);
-  QCOMPARE(box->text(), QString("25"));
+  QCOMPARE(box->Text(), QString("25"));
 }
 
 void AccessibilityTest::productWindowForAssistiveTechnology() {

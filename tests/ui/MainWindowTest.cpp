@@ -3,7 +3,6 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -22,6 +21,7 @@
 #include "signal/WaveformWindow.h"
 #include "ui/mainwindow/PercentBox.h"
 #include "ui/mainwindow/PicArea.h"
+#include "ui/mainwindow/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 #include "ui/platform/WindowManagerClose.h"
 #include "ui/surface/ImageSurface.h"
@@ -50,9 +50,9 @@ class ReferenceWindow final : public zoridozo::WaveformWindow {
       : afPic(Twin(*Find<PicArea>(window, "AFPic"))),
         rfPic(Twin(*Find<PicArea>(window, "RFPic"))),
         amPic(Twin(*Find<PicArea>(window, "AMPic"))),
-        af_(Find<QLineEdit>(window, "AF")->text().toStdString()),
-        rf_(Find<QLineEdit>(window, "RF")->text().toStdString()),
-        percT_(Find<QLineEdit>(window, "PercT")->text().toStdString()) {
+        af_(Find<zoridozo::TextBox>(window, "AF")->Text().toStdString()),
+        rf_(Find<zoridozo::TextBox>(window, "RF")->Text().toStdString()),
+        percT_(Find<zoridozo::TextBox>(window, "PercT")->Text().toStdString()) {
     Pi = zoridozo::PiSingle;
   }
 
@@ -308,13 +308,15 @@ void MainWindowTest::controls() {
     QCOMPARE(button->shortcut(), accessKey);
     QVERIFY(!button->autoDefault());
     QVERIFY(!button->isDefault());
-  } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+  } else if (auto* box = qobject_cast<zoridozo::TextBox*>(control)) {
     QCOMPARE(box->palette().color(QPalette::Base), background);
     QCOMPARE(box->palette().color(QPalette::Text), foreground);
-    QCOMPARE(box->text(), caption);
-    QCOMPARE(box->maxLength(), std::numeric_limits<int>::max());
-    QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-    QVERIFY(!box->isReadOnly());
+    QCOMPARE(box->Text(), caption);
+    // No length limit: far past a line edit's default of 32767.
+    const QString longText(100000, QLatin1Char('7'));
+    box->SelectAll();
+    box->Insert(longText);
+    QCOMPARE(box->Text(), longText);
     QCOMPARE(qobject_cast<PercentBox*>(box) != nullptr,
              QTest::currentDataTag() == QString("PercT"));
   } else if (auto* label = qobject_cast<QLabel*>(control)) {
@@ -633,9 +635,9 @@ void MainWindowTest::drawButtons() {
   frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  Find<QLineEdit>(window, "AF")->setText(af);
-  Find<QLineEdit>(window, "RF")->setText(rf);
-  Find<QLineEdit>(window, "PercT")->setText(percT);
+  Find<zoridozo::TextBox>(window, "AF")->SetText(af);
+  Find<zoridozo::TextBox>(window, "RF")->SetText(rf);
+  Find<zoridozo::TextBox>(window, "PercT")->SetText(percT);
 
   ReferenceWindow reference(window);
   auto* target = Find<QPushButton>(window, button);
@@ -735,8 +737,8 @@ void MainWindowTest::frequencyWarningKeepsThePicture() {
   QVERIFY(!Blank(amPic->Image()));
   const float plotX = window.PlotX;
 
-  Find<QLineEdit>(window, "AF")->setText(af);
-  Find<QLineEdit>(window, "RF")->setText(rf);
+  Find<zoridozo::TextBox>(window, "AF")->SetText(af);
+  Find<zoridozo::TextBox>(window, "RF")->SetText(rf);
   MessageBoxAnswer answer;
   answer.Arm();
   QTest::mouseClick(amBtn, Qt::LeftButton);
@@ -763,7 +765,7 @@ void MainWindowTest::informationWindowsLeaveTheWindowAlone() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QTest::mouseClick(Find<QPushButton>(window, "AMBtn"), Qt::LeftButton);
-  Find<QLineEdit>(window, "AF")->setText("60");
+  Find<zoridozo::TextBox>(window, "AF")->SetText("60");
   const QImage drawn = Find<PicArea>(window, "AMPic")->Image().Image();
 
   QWidget* shown = nullptr;
@@ -786,9 +788,9 @@ void MainWindowTest::informationWindowsLeaveTheWindowAlone() {
   }
   QVERIFY(shownIsWindow);
   QCOMPARE(Find<PicArea>(window, "AMPic")->Image().Image(), drawn);
-  QCOMPARE(Find<QLineEdit>(window, "AF")->text(), QString("60"));
-  QCOMPARE(Find<QLineEdit>(window, "RF")->text(), QString("400"));
-  QCOMPARE(Find<QLineEdit>(window, "PercT")->text(), QString("80"));
+  QCOMPARE(Find<zoridozo::TextBox>(window, "AF")->Text(), QString("60"));
+  QCOMPARE(Find<zoridozo::TextBox>(window, "RF")->Text(), QString("400"));
+  QCOMPARE(Find<zoridozo::TextBox>(window, "PercT")->Text(), QString("80"));
 }
 
 void MainWindowTest::modalWindowsBelongToTheMainWindow_data() {
@@ -806,7 +808,7 @@ void MainWindowTest::modalWindowsBelongToTheMainWindow() {
   frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  Find<QLineEdit>(window, "AF")->setText("500");  // above the radio frequency: the warning
+  Find<zoridozo::TextBox>(window, "AF")->SetText("500");  // above the radio frequency: the warning
   bool checked = false;
   WhenModal(window, [&](QWidget* modal) {
     checked = true;
@@ -844,7 +846,7 @@ void MainWindowTest::closeWhileModalEndsOnce() {
   frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  Find<QLineEdit>(window, "AF")->setText("500");
+  Find<zoridozo::TextBox>(window, "AF")->SetText("500");
   const auto owner = static_cast<quintptr>(window.winId());
   zoridozo::WindowManagerClose filter(&window, ProtocolsAtom, DeleteWindowAtom);
   bool filtered = false;

@@ -8,7 +8,7 @@
 
 namespace {
 
-// What a key does to a line edit when it is let through, from the cursor.
+// What a key does to the box when it is let through, from the cursor.
 struct Effect {
   QString text;
   int cursor;
@@ -84,11 +84,11 @@ void PercentBoxTest::singleKeys() {
   QFETCH(QString, expectedText);
   QFETCH(int, expectedCursor);
   PercentBox box;
-  box.setText(text);
-  box.setCursorPosition(text.isEmpty() ? 0 : 1);
+  box.SetText(text);
+  box.SetCursorPosition(text.isEmpty() ? 0 : 1);
   QTest::keyClick(&box, static_cast<Qt::Key>(key));
-  QCOMPARE(box.text(), expectedText);
-  QCOMPARE(box.cursorPosition(), expectedCursor);
+  QCOMPARE(box.Text(), expectedText);
+  QCOMPARE(box.CursorPosition(), expectedCursor);
 }
 
 // The text is selected and the clipboard holds "9"; the cursor stands after
@@ -127,36 +127,50 @@ void PercentBoxTest::editingShortcuts() {
   QFETCH(QString, expectedText);
   QGuiApplication::clipboard()->setText("9");
   PercentBox box;
-  box.setText(text);
+  box.SetText(text);
   if (selected) {
-    box.selectAll();
+    box.SelectAll();
   } else {
-    box.setCursorPosition(1);
+    box.SetCursorPosition(1);
   }
   QTest::keyClick(&box, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
-  QCOMPARE(box.text(), expectedText);
+  QCOMPARE(box.Text(), expectedText);
 }
 
 void PercentBoxTest::typingPastHundredAndBack() {
   PercentBox box;
-  box.setText("100");
+  box.SetText("100");
   QTest::keyClick(&box, Qt::Key_Home);
-  QCOMPARE(box.cursorPosition(), 0);
+  QCOMPARE(box.CursorPosition(), 0);
   QTest::keyClick(&box, Qt::Key_End);
   QTest::keyClick(&box, Qt::Key_0);
-  QCOMPARE(box.text(), QString("1000"));
+  QCOMPARE(box.Text(), QString("1000"));
   QTest::keyClick(&box, Qt::Key_Home);
-  QCOMPARE(box.cursorPosition(), 4);
+  QCOMPARE(box.CursorPosition(), 4);
   // Ctrl+A still selects, and Ctrl+Z still undoes the typed "0".
   QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-  QCOMPARE(box.selectedText(), QString("1000"));
+  QCOMPARE(box.SelectedText(), QString("1000"));
   QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
-  QCOMPARE(box.text(), QString("100"));
+  QCOMPARE(box.Text(), QString("100"));
   QTest::keyClick(&box, Qt::Key_0);
   QTest::keyClick(&box, Qt::Key_Backspace);
-  QCOMPARE(box.text(), QString("100"));
+  QCOMPARE(box.Text(), QString("100"));
   QTest::keyClick(&box, Qt::Key_Home);
-  QCOMPARE(box.cursorPosition(), 0);
+  QCOMPARE(box.CursorPosition(), 0);
+}
+
+// Blanks count for nothing, so a megabyte of them before "150" reads as 150:
+// the guard refuses Home until Backspace brings the text to "15".
+void PercentBoxTest::guardReadsALongTextWhole() {
+  PercentBox box;
+  const QString blanks(1 << 20, QLatin1Char(' '));
+  box.SetText(blanks + QStringLiteral("150"));
+  QTest::keyClick(&box, Qt::Key_Home);
+  QCOMPARE(box.CursorPosition(), static_cast<int>(blanks.size()) + 3);
+  QTest::keyClick(&box, Qt::Key_Backspace);
+  QTest::keyClick(&box, Qt::Key_Home);
+  QCOMPARE(box.CursorPosition(), 0);
+  QCOMPARE(box.Text(), blanks + QStringLiteral("15"));
 }
 
 QTEST_MAIN(PercentBoxTest)

@@ -11,4 +11,5 @@ class PercentBoxTest : public QObject {
   void editingShortcuts_data();
   void editingShortcuts();
   void typingPastHundredAndBack();
+  void guardReadsALongTextWhole();
 };

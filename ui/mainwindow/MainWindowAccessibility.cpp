@@ -2,14 +2,14 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "ui/common/ModalityAnnouncer.h"
 #include "ui/mainwindow/AccessibleCommandButton.h"
 #include "ui/mainwindow/AccessibleControl.h"
-#include "ui/mainwindow/AccessibleTextBox.h"
 #include "ui/mainwindow/PicArea.h"
+#include "ui/mainwindow/TextBox.h"
+#include "ui/mainwindow/TextBoxAccessible.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 
 namespace zoridozo {
@@ -29,8 +29,8 @@ QAccessibleInterface* MainWindowInterface(const QString& /*class_name*/, QObject
   if (auto* button = qobject_cast<QPushButton*>(widget)) {
     return new AccessibleCommandButton(button);
   }
-  if (auto* box = qobject_cast<QLineEdit*>(widget)) {
-    return new AccessibleTextBox(box);
+  if (auto* box = qobject_cast<TextBox*>(widget)) {
+    return new TextBoxAccessible(box);
   }
   if (qobject_cast<PicArea*>(widget) != nullptr) {
     return new AccessibleControl(widget, QAccessible::Graphic);

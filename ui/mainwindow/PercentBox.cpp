@@ -52,12 +52,12 @@ bool AboveHundred(const QString& text) {
 
 }  // namespace
 
-PercentBox::PercentBox(QWidget* parent) : QLineEdit(parent) {}
+PercentBox::PercentBox(QWidget* parent) : zoridozo::TextBox(parent) {}
 
 void PercentBox::keyPressEvent(QKeyEvent* event) {
-  if (!ArrivesAsCharacter(*event) && AboveHundred(text())) {
+  if (!ArrivesAsCharacter(*event) && AboveHundred(Text())) {
     event->accept();
     return;
   }
-  QLineEdit::keyPressEvent(event);
+  zoridozo::TextBox::keyPressEvent(event);
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QLineEdit>
+#include "ui/mainwindow/TextBox.h"
 
 class QKeyEvent;
 
-// The percentage box: a line edit whose editing keys are refused while its
+// The percentage box: a text box whose editing keys are refused while its
 // text reads as a number above 100.
 //
 // The guard splits the keys the way a Windows edit box receives them: some it
 // acts on when they go down, the others reach it as characters. While
-// TextToNumber(text()) > 100 (a double comparison; a text that overflows reads
+// TextToNumber(Text()) > 100 (a double comparison; a text that overflows reads
 // as no number and lets every key pass) a key-down key is accepted and dropped
-// before the line edit sees it; a character key always goes through:
+// before the box sees it; a character key always goes through:
 //
 //   character keys (always pass)         key-down keys (refused above 100)
 //   ----------------------------------   --------------------------------------
@@ -31,7 +31,7 @@ class QKeyEvent;
 // into the same character as Ctrl+Z. Tab and Backtab move the focus before any
 // key handling and are not affected. The guard never changes the text and
 // never shows anything. Never throws.
-class PercentBox : public QLineEdit {
+class PercentBox : public zoridozo::TextBox {
   Q_OBJECT
 
  public:

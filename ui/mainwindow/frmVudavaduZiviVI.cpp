@@ -6,14 +6,12 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <initializer_list>
-#include <limits>
 
 #include "signal/Numeric.h"
 #include "ui/about/AboutWindows.h"
@@ -25,6 +23,7 @@
 #include "ui/mainwindow/MainWindowAccessibility.h"
 #include "ui/mainwindow/PercentBox.h"
 #include "ui/mainwindow/PicArea.h"
+#include "ui/mainwindow/TextBox.h"
 #include "ui/platform/WebPageLauncher.h"
 
 namespace {
@@ -130,12 +129,12 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
                                     qRgb(0x00, 0xFF, 0x00), boldButton);
   // The caption's typo stays on screen; a screen reader says the word.
   amBtn->setAccessibleName(QStringLiteral("Draw Amplitude Modulated Signal"));
-  af_ = createBox(new QLineEdit(this), "AF", TwipRect(2400, 1560, 495, 285), QStringLiteral("50"),
-                  tr("Audio frequency in hertz"));
+  af_ = createBox(new zoridozo::TextBox(this), "AF", TwipRect(2400, 1560, 495, 285),
+                  QStringLiteral("50"), tr("Audio frequency in hertz"));
   QLabel* label1 = createLabel("Label1", TwipRect(240, 1560, 3135, 255),
                                Sentence("Audio Frequency:", 15, "Hz"), qRgb(0xC0, 0x40, 0x00));
-  rf_ = createBox(new QLineEdit(this), "RF", TwipRect(2400, 3480, 495, 285), QStringLiteral("400"),
-                  tr("Radio frequency in hertz"));
+  rf_ = createBox(new zoridozo::TextBox(this), "RF", TwipRect(2400, 3480, 495, 285),
+                  QStringLiteral("400"), tr("Radio frequency in hertz"));
   QLabel* label2 = createLabel("Label2", TwipRect(240, 3480, 3255, 255),
                                Sentence("Radio Frequency:", 14, "Hz"), qRgb(0xC0, 0x40, 0x00));
   percT_ = new PercentBox(this);
@@ -239,14 +238,15 @@ QPushButton* frmVudavaduZiviVI::createButton(const char* name, const QRect& geom
   return button;
 }
 
-QLineEdit* frmVudavaduZiviVI::createBox(QLineEdit* box, const char* name, const QRect& geometry,
-                                        const QString& text, const QString& role) {
+zoridozo::TextBox* frmVudavaduZiviVI::createBox(zoridozo::TextBox* box, const char* name,
+                                                const QRect& geometry, const QString& text,
+                                                const QString& role) {
   box->setObjectName(QLatin1String(name));
   box->setGeometry(geometry);
   box->setFont(TextFont());
-  // The default limit is 32767 characters; the boxes have none.
-  box->setMaxLength(std::numeric_limits<int>::max());
-  box->setText(text);
+  // A text box of our own: no length limit, and as fast with a megabyte of
+  // text as with two characters.
+  box->SetText(text);
   box->setAccessibleName(role);
   return box;
 }
@@ -274,13 +274,13 @@ QLabel* frmVudavaduZiviVI::createLabel(const char* name, const QRect& geometry,
 }
 
 std::string frmVudavaduZiviVI::AFText() const {
-  return af_->text().toStdString();
+  return af_->Text().toStdString();
 }
 std::string frmVudavaduZiviVI::RFText() const {
-  return rf_->text().toStdString();
+  return rf_->Text().toStdString();
 }
 std::string frmVudavaduZiviVI::PercTText() const {
-  return percT_->text().toStdString();
+  return percT_->Text().toStdString();
 }
 
 zoridozo::PlotSurface& frmVudavaduZiviVI::AFPic() {
@@ -327,7 +327,7 @@ void frmVudavaduZiviVI::FollowPalette() {
             colours.color(QPalette::Active, QPalette::Button), zoridozo::TextContrast));
     button->setPalette(colours);
   }
-  for (auto* box : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+  for (auto* box : findChildren<zoridozo::TextBox*>(QString(), Qt::FindDirectChildrenOnly)) {
     const QPalette box_system = QApplication::palette(box);
     QPalette colours = box->palette();
     colours.setColor(QPalette::Text,

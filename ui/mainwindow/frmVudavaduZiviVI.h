@@ -8,11 +8,13 @@
 class QCloseEvent;
 class QFont;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QResizeEvent;
 class PercentBox;
 class PicArea;
+namespace zoridozo {
+class TextBox;
+}  // namespace zoridozo
 
 // The program's main window, "Zoridozo Dovu Devivived Erevavuzid": a fixed
 // 679 x 486 client area with the three picture areas AFPic, RFPic and AMPic,
@@ -69,8 +71,8 @@ class frmVudavaduZiviVI : public QWidget, public zoridozo::WaveformWindow {
                          const QString& role);
   QPushButton* createButton(const char* name, const QRect& geometry, const QString& caption,
                             QRgb face, const QFont& font);
-  QLineEdit* createBox(QLineEdit* box, const char* name, const QRect& geometry, const QString& text,
-                       const QString& role);
+  zoridozo::TextBox* createBox(zoridozo::TextBox* box, const char* name, const QRect& geometry,
+                               const QString& text, const QString& role);
   QLabel* createLabel(const char* name, const QRect& geometry, const QString& caption, QRgb colour);
   void leave();
   // Takes the system's colours wherever they read on what they are drawn on:
@@ -81,8 +83,8 @@ class frmVudavaduZiviVI : public QWidget, public zoridozo::WaveformWindow {
   PicArea* afPic_ = nullptr;
   PicArea* rfPic_ = nullptr;
   PicArea* amPic_ = nullptr;
-  QLineEdit* af_ = nullptr;
-  QLineEdit* rf_ = nullptr;
+  zoridozo::TextBox* af_ = nullptr;
+  zoridozo::TextBox* rf_ = nullptr;
   PercentBox* percT_ = nullptr;
   bool following_palette_ = false;
 };

@@ -1,0 +1,225 @@
+#include "ui/mainwindow/TextBoxAccessible.h"
+
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
+#include "ui/mainwindow/TextBox.h"
+
+namespace zoridozo {
+
+namespace {
+
+QAccessibleInterface* Factory(const QString& /*class_name*/, QObject* object) {
+  if (auto* box = qobject_cast<TextBox*>(object)) {
+    return new TextBoxAccessible(box);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallTextBoxAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(&Factory);
+    return true;
+  }();
+  (void)installed;
+}
+
+TextBoxAccessible::TextBoxAccessible(TextBox* box)
+    : AccessibleControl(box, QAccessible::EditableText) {}
+
+TextBox* TextBoxAccessible::Box() const {
+  return static_cast<TextBox*>(widget());
+}
+
+QString TextBoxAccessible::text(QAccessible::Text kind) const {
+  if (kind == QAccessible::Value) {
+    return Box()->Text();
+  }
+  return AccessibleControl::text(kind);
+}
+
+void TextBoxAccessible::setText(QAccessible::Text kind, const QString& text) {
+  if (kind != QAccessible::Value) {
+    AccessibleControl::setText(kind, text);
+    return;
+  }
+  if (Usable()) {
+    Box()->SetText(text);
+  }
+}
+
+QAccessible::State TextBoxAccessible::state() const {
+  // While a modal window is shown the box is refused like the keyboard:
+  // disabled, not editable, and its text, cursor and selection stay.
+  QAccessible::State state = AccessibleControl::state();
+  state.editable = Usable();
+  state.selectableText = true;
+  state.focusable = true;
+  return state;
+}
+
+void* TextBoxAccessible::interface_cast(QAccessible::InterfaceType type) {
+  if (type == QAccessible::TextInterface) {
+    return static_cast<QAccessibleTextInterface*>(this);
+  }
+  if (type == QAccessible::EditableTextInterface) {
+    return static_cast<QAccessibleEditableTextInterface*>(this);
+  }
+  return AccessibleControl::interface_cast(type);
+}
+
+void TextBoxAccessible::selection(int index, int* start, int* end) const {
+  *start = *end = 0;
+  if (index == 0 && Box()->HasSelectedText()) {
+    *start = Box()->SelectionStart();
+    *end = Box()->SelectionEnd();
+  }
+}
+
+int TextBoxAccessible::selectionCount() const {
+  return Box()->HasSelectedText() ? 1 : 0;
+}
+
+void TextBoxAccessible::addSelection(int start, int end) {
+  setSelection(0, start, end);
+}
+
+void TextBoxAccessible::removeSelection(int index) {
+  if (index == 0 && Usable()) {
+    Box()->Deselect();
+  }
+}
+
+void TextBoxAccessible::setSelection(int index, int start, int end) {
+  if (index == 0 && Usable()) {
+    Box()->SetSelection(start, end - start);
+  }
+}
+
+int TextBoxAccessible::cursorPosition() const {
+  return Box()->CursorPosition();
+}
+
+void TextBoxAccessible::setCursorPosition(int position) {
+  if (Usable()) {
+    Box()->SetCursorPosition(position);
+  }
+}
+
+QString TextBoxAccessible::text(int start, int end) const {
+  const QString& all = Box()->Text();
+  start = std::clamp(start, 0, static_cast<int>(all.size()));
+  end = std::clamp(end, start, static_cast<int>(all.size()));
+  return all.mid(start, end - start);
+}
+
+std::pair<int, int> TextBoxAccessible::Unit(int offset,
+                                            QAccessible::TextBoundaryType boundary) const {
+  const auto size = static_cast<int>(Box()->Text().size());
+  switch (boundary) {
+    case QAccessible::CharBoundary:
+      return Box()->BoundaryAround(offset, QTextBoundaryFinder::Grapheme);
+    case QAccessible::WordBoundary:
+      return Box()->BoundaryAround(offset, QTextBoundaryFinder::Word);
+    case QAccessible::SentenceBoundary:
+      return Box()->BoundaryAround(offset, QTextBoundaryFinder::Sentence);
+    default:
+      // One line, one paragraph.
+      return {0, size};
+  }
+}
+
+QString TextBoxAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                            int* start, int* end) const {
+  const std::pair<int, int> here = Unit(offset, boundary);
+  if (here.first <= 0) {
+    *start = *end = -1;
+    return {};
+  }
+  const std::pair<int, int> before = Unit(here.first - 1, boundary);
+  *start = before.first;
+  *end = before.second;
+  return text(*start, *end);
+}
+
+QString TextBoxAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                           int* start, int* end) const {
+  const std::pair<int, int> here = Unit(offset, boundary);
+  if (here.second >= characterCount()) {
+    *start = *end = -1;
+    return {};
+  }
+  const std::pair<int, int> after = Unit(here.second, boundary);
+  *start = after.first;
+  *end = after.second;
+  return text(*start, *end);
+}
+
+QString TextBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                        int* start, int* end) const {
+  const std::pair<int, int> here = Unit(offset, boundary);
+  *start = here.first;
+  *end = here.second;
+  return text(*start, *end);
+}
+
+int TextBoxAccessible::characterCount() const {
+  return static_cast<int>(Box()->Text().size());
+}
+
+QRect TextBoxAccessible::characterRect(int offset) const {
+  const QRect local = Box()->CharacterRectangle(offset);
+  if (local.isEmpty()) {
+    return {};
+  }
+  return {Box()->mapToGlobal(local.topLeft()), local.size()};
+}
+
+int TextBoxAccessible::offsetAtPoint(const QPoint& point) const {
+  const QPoint local = Box()->mapFromGlobal(point);
+  if (!Box()->rect().contains(local)) {
+    return -1;
+  }
+  return Box()->PositionAt(local.x());
+}
+
+void TextBoxAccessible::scrollToSubstring(int start, int end) {
+  if (!Usable()) {
+    return;
+  }
+  Box()->SetCursorPosition(end);
+  Box()->SetCursorPosition(start);
+}
+
+QString TextBoxAccessible::attributes(int offset, int* start, int* end) const {
+  *start = *end = offset;
+  return {};
+}
+
+void TextBoxAccessible::deleteText(int start, int end) {
+  if (!Usable()) {
+    return;
+  }
+  Box()->SetSelection(start, end - start);
+  Box()->Delete();
+}
+
+void TextBoxAccessible::insertText(int offset, const QString& text) {
+  if (!Usable()) {
+    return;
+  }
+  Box()->SetCursorPosition(offset);
+  Box()->Insert(text);
+}
+
+void TextBoxAccessible::replaceText(int start, int end, const QString& text) {
+  if (!Usable()) {
+    return;
+  }
+  Box()->SetSelection(start, end - start);
+  Box()->Insert(text);
+}
+
+}  // namespace zoridozo

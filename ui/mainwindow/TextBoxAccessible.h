@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/mainwindow/AccessibleControl.h"
+
+namespace zoridozo {
+
+class TextBox;
+
+// What screen readers see of a TextBox: an editable text with the box's
+// accessible name, its whole text as value, its cursor and selection, text
+// by character, word, sentence or line, character positions on the screen
+// (for the characters the box has laid out), and editing. While a modal
+// window is shown it is refused like the keyboard: it reports itself
+// disabled and not editable, and neither its text, its cursor nor its
+// selection can be changed. Never throws,
+// except std::bad_alloc when memory runs out.
+class TextBoxAccessible final : public AccessibleControl,
+                                public QAccessibleTextInterface,
+                                public QAccessibleEditableTextInterface {
+ public:
+  explicit TextBoxAccessible(TextBox* box);
+
+  [[nodiscard]] QString text(QAccessible::Text kind) const override;
+  void setText(QAccessible::Text kind, const QString& text) override;
+  [[nodiscard]] QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType type) override;
+
+  // QAccessibleTextInterface
+  void selection(int index, int* start, int* end) const override;
+  [[nodiscard]] int selectionCount() const override;
+  void addSelection(int start, int end) override;
+  void removeSelection(int index) override;
+  void setSelection(int index, int start, int end) override;
+  [[nodiscard]] int cursorPosition() const override;
+  void setCursorPosition(int position) override;
+  [[nodiscard]] QString text(int start, int end) const override;
+  [[nodiscard]] QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                         int* start, int* end) const override;
+  [[nodiscard]] QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                        int* start, int* end) const override;
+  [[nodiscard]] QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                                     int* end) const override;
+  [[nodiscard]] int characterCount() const override;
+  [[nodiscard]] QRect characterRect(int offset) const override;
+  [[nodiscard]] int offsetAtPoint(const QPoint& point) const override;
+  void scrollToSubstring(int start, int end) override;
+  [[nodiscard]] QString attributes(int offset, int* start, int* end) const override;
+
+  // QAccessibleEditableTextInterface
+  void deleteText(int start, int end) override;
+  void insertText(int offset, const QString& text) override;
+  void replaceText(int start, int end, const QString& text) override;
+
+ private:
+  [[nodiscard]] TextBox* Box() const;
+  // The range of the unit of `boundary` around `offset`.
+  [[nodiscard]] std::pair<int, int> Unit(int offset, QAccessible::TextBoundaryType boundary) const;
+};
+
+// Makes Qt's accessibility ask TextBoxAccessible for every TextBox. Safe to
+// call more than once.
+void InstallTextBoxAccessibility();
+
+}  // namespace zoridozo
