@@ -8,6 +8,11 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 #include "signal/RecordingWindow.h"
 #include "ui/surface/ImageSurface.h"
 
@@ -19,6 +24,12 @@ constexpr QRgb Paper = 0xFFFFE0C0U;
 constexpr QRgb Ink = 0xFF000000U;
 constexpr float Inf = std::numeric_limits<float>::infinity();
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("xsave"))) unsigned long long UpperStateInUse() {
+  return _xgetbv(1);
+}
+#endif
 
 // The pixels in the foreground colour, row by row.
 QList<QPoint> InkedPixels(const QImage& image) {
@@ -66,6 +77,9 @@ class ImageSurfaceTest : public QObject {
   void setScaleNeitherRedrawsNorMovesThePen();
   void degenerateScaleDrawsNothing();
   void devicePixelRatioDrawsInDevicePixels();
+  void pointFillsItsLogicalPixel_data();
+  void pointFillsItsLogicalPixel();
+  void clearLeavesTheUpperVectorStateClean();
   void resizingKeepsTheDrawing();
   void foregroundIsWrittenOpaque();
   void modulatedDrawingStaysInsideItsEnvelope();
@@ -277,11 +291,75 @@ void ImageSurfaceTest::devicePixelRatioDrawsInDevicePixels() {
   ImageSurface surface(QSize(10, 8), 2.0, Paper, Ink);
   QCOMPARE(surface.Image().size(), QSize(20, 16));
   surface.PlotPoint(3.25, 4.75);  // logical pixels until the first SetScale
-  QCOMPARE(InkedPixels(surface.Image()), QList<QPoint>{QPoint(6, 9)});
+  QCOMPARE(InkedPixels(surface.Image()),
+           (QList<QPoint>{QPoint(6, 8), QPoint(7, 8), QPoint(6, 9), QPoint(7, 9)}));
   surface.Clear();
   surface.SetScale(0, 1, 10, -1);
   surface.LineTo(9.9F, 0);  // the centre line, every device column
   QCOMPARE(InkedPixels(surface.Image()).size(), 20);
+}
+
+void ImageSurfaceTest::pointFillsItsLogicalPixel_data() {
+  QTest::addColumn<double>("ratio");
+  QTest::addColumn<QSize>("logical");
+  QTest::addColumn<QPointF>("point");  // in logical pixels: no SetScale is made
+  QTest::addColumn<QRect>("pixels");   // the device pixels it sets
+  const QSize area(10, 8);
+  // A device pixel belongs to the logical pixel its centre lies in: at 1.5,
+  // logical column 0 owns device column 0, column 1 owns 1 and 2, 2 owns 3...
+  QTest::newRow("ratio 1") << 1.0 << area << QPointF(3.5, 2.5) << QRect(3, 2, 1, 1);
+  QTest::newRow("ratio 2") << 2.0 << area << QPointF(3.9, 0.1) << QRect(6, 0, 2, 2);
+  QTest::newRow("ratio 3") << 3.0 << area << QPointF(9.5, 6.5) << QRect(27, 18, 3, 3);
+  QTest::newRow("ratio 1.5, even pixel") << 1.5 << area << QPointF(2.9, 0.2) << QRect(3, 0, 1, 1);
+  QTest::newRow("ratio 1.5, odd pixel") << 1.5 << area << QPointF(1.1, 3.99) << QRect(1, 4, 2, 2);
+  QTest::newRow("ratio 1.5, not the device pixel it lies in")
+      << 1.5 << area << QPointF(0.9, 0.9) << QRect(0, 0, 1, 1);
+  // 7 rows at 1.5 are 11 device rows; the last one's centre lies below them.
+  QTest::newRow("ratio 1.5, the rounded-up device row")
+      << 1.5 << QSize(10, 7) << QPointF(0.5, 6.99) << QRect(0, 10, 1, 1);
+  // At 0.5, logical columns 4 and 5 share device column 2 (its centre lies
+  // in 5): a point in 4 takes the device pixel it lies in.
+  QTest::newRow("ratio 0.5, a logical pixel without a device pixel")
+      << 0.5 << area << QPointF(4.5, 2.5) << QRect(2, 1, 1, 1);
+}
+
+void ImageSurfaceTest::pointFillsItsLogicalPixel() {
+  QFETCH(double, ratio);
+  QFETCH(QSize, logical);
+  QFETCH(QPointF, point);
+  QFETCH(QRect, pixels);
+  ImageSurface surface(logical, ratio, Paper, Ink);
+  surface.PlotPoint(static_cast<float>(point.x()), static_cast<float>(point.y()));
+  QList<QPoint> expected;
+  for (int row = pixels.top(); row <= pixels.bottom(); ++row) {
+    for (int column = pixels.left(); column <= pixels.right(); ++column) {
+      expected.append(QPoint(column, row));
+    }
+  }
+  QCOMPARE(InkedPixels(surface.Image()), expected);
+}
+
+void ImageSurfaceTest::clearLeavesTheUpperVectorStateClean() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  // XGETBV with ECX = 1 tells which register states are in use; bit 2 is the
+  // upper halves of the ymm registers.
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__builtin_cpu_supports("avx") || __get_cpuid_max(0, nullptr) < 0xD) {
+    QSKIP("the CPU has no AVX");
+  }
+  __cpuid_count(0xD, 1, eax, ebx, ecx, edx);
+  if ((eax & 4U) == 0) QSKIP("the CPU cannot tell which register states are in use");
+  QImage image(662, 175, QImage::Format_RGB32);
+  image.fill(Paper);
+  if ((UpperStateInUse() & 4U) == 0) {
+    QSKIP("Qt's fill leaves the upper halves clean on this CPU");
+  }
+  ImageSurface surface(QSize(662, 175), 1.0, Paper, Ink);
+  surface.Clear();
+  QCOMPARE(UpperStateInUse() & 4U, 0ULL);
+#else
+  QSKIP("only x86-64 has the upper vector state");
+#endif
 }
 
 void ImageSurfaceTest::resizingKeepsTheDrawing() {

@@ -6,9 +6,23 @@
 #include <cstdlib>
 #include <utility>
 
+#include "ui/surface/VectorState.h"
+
 namespace zoridozo {
 
 namespace {
+
+// floor(x) as an int, for x whose floor is an int; std::floor is a library
+// call, or a round trip through a 64-bit integer, on the x86-64 baseline.
+int FloorToInt(double x) noexcept {
+  const int truncated = static_cast<int>(x);
+  return truncated - static_cast<int>(x < truncated);
+}
+
+int CeilToInt(double x) noexcept {
+  const int truncated = static_cast<int>(x);
+  return truncated + static_cast<int>(x > truncated);
+}
 
 QImage NewImage(QSize drawable, qreal ratio, QRgb background) {
   const QSize pixels(std::max(0, qRound(drawable.width() * ratio)),
@@ -87,9 +101,13 @@ ImageSurface::ImageSurface(QSize drawable, qreal device_pixel_ratio, QRgb backgr
 
 void ImageSurface::Adopt(QImage image) {
   image_ = std::move(image);
-  columns_ = image_.width();
-  rows_ = image_.height();
-  pen_pixel_ = Map(pen_x_, pen_y_);
+  width_pixels_ = image_.width();
+  height_pixels_ = image_.height();
+  stride_ = image_.bytesPerLine();
+  columns_ = width_pixels_;
+  rows_ = height_pixels_;
+  ratio_ = image_.devicePixelRatio();
+  MappingChanged();
 }
 
 void ImageSurface::SetDrawableSize(QSize drawable, qreal device_pixel_ratio) {
@@ -107,6 +125,8 @@ void ImageSurface::SetDrawableSize(QSize drawable, qreal device_pixel_ratio) {
 
 void ImageSurface::Clear() {
   image_.fill(background_);
+  // The drawing that follows is SSE code.
+  ClearUpperVectorState();
   MovePen(0, 0, Map(0, 0));
 }
 
@@ -116,34 +136,128 @@ void ImageSurface::SetScale(float x1, float y1, float x2, float y2) {
   x2_ = x2;
   y2_ = y2;
   scaled_ = true;
-  pen_pixel_ = Map(pen_x_, pen_y_);
+  MappingChanged();
+}
+
+void ImageSurface::MappingChanged() noexcept {
+  x_reciprocal_ = 1 / (double{x2_} - x1_);
+  y_reciprocal_ = 1 / (double{y2_} - y1_);
+  SetPenPixel(Map(pen_x_, pen_y_));
+}
+
+namespace {
+
+// floor(value) into `pixel` when it is certainly in [0, limit), given that
+// `value` is within 8 units in the last place (or 2^-1000) of the exact
+// figure: false when it may lie off that range or on the other side of a
+// pixel edge.
+bool CertainPixel(double value, int limit, int& pixel) noexcept {
+  const double margin = std::fabs(value) * 0x1p-48 + 0x1p-1000;
+  const double low = value - margin;
+  const double high = value + margin;
+  if (!(low >= 0 && high < limit)) return false;  // also NaN
+  pixel = static_cast<int>(low);                  // non-negative: truncation is floor
+  return pixel == static_cast<int>(high);
+}
+
+}  // namespace
+
+// Map() divides; multiplying by the reciprocal instead is within a few units
+// in the last place of it. Where that cannot decide the pixel (a point within
+// about 10^-12 of a pixel edge, or off the image's interior) the caller maps
+// exactly, so every pixel is the one Map() gives.
+bool ImageSurface::QuickPixel(float x, float y, int& column, int& row) const noexcept {
+  return CertainPixel((double{x} - x1_) * x_reciprocal_ * columns_, width_pixels_, column) &&
+         CertainPixel((double{y} - y1_) * y_reciprocal_ * rows_, height_pixels_, row);
 }
 
 void ImageSurface::PlotPoint(float x, float y) {
+  int column = 0;
+  int row = 0;
+  if (ratio_ == 1 && QuickPixel(x, y, column, row)) {
+    reinterpret_cast<QRgb*>(image_.bits() + row * stride_)[column] = pixel_;
+    MovePenInside(x, y, column, row);
+    return;
+  }
   const PixelPoint p = Map(x, y);
   if (p.column >= 0 && p.column < columns_ && p.row >= 0 && p.row < rows_) {
-    reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(p.row)))[static_cast<int>(p.column)] =
-        pixel_;
+    if (ratio_ == 1) {
+      reinterpret_cast<QRgb*>(image_.bits() + FloorToInt(p.row) * stride_)[FloorToInt(p.column)] =
+          pixel_;
+    } else {
+      FillLogicalPixel(p);
+    }
   }
   MovePen(x, y, p);
 }
 
+// The device pixels of a logical pixel are those whose centres lie in it, so
+// the logical pixels share out the image's device pixels with neither gap nor
+// overlap, and points that touch at one scale touch at every scale.
+void ImageSurface::FillLogicalPixel(PixelPoint p) noexcept {
+  const auto span = [this](double device, int pixels, int& first, int& end) {
+    const int logical = FloorToInt(device / ratio_);
+    first = std::max(0, CeilToInt(logical * ratio_ - 0.5));
+    end = std::min(pixels, CeilToInt((logical + 1) * ratio_ - 0.5));
+    if (first >= end) {
+      // Below a ratio of 1 a logical pixel can own no device pixel; the point
+      // then takes the device pixel it lies in.
+      first = FloorToInt(device);
+      end = first + 1;
+    }
+  };
+  int first_column = 0;
+  int end_column = 0;
+  int first_row = 0;
+  int end_row = 0;
+  span(p.column, width_pixels_, first_column, end_column);
+  span(p.row, height_pixels_, first_row, end_row);
+  uchar* const bits = image_.bits();
+  for (int row = first_row; row < end_row; ++row) {
+    QRgb* const line = reinterpret_cast<QRgb*>(bits + row * stride_);
+    std::fill(line + first_column, line + end_column, pixel_);
+  }
+}
+
 void ImageSurface::LineTo(float x, float y) {
+  int column = 0;
+  int row = 0;
+  if (pen_on_image_ && QuickPixel(x, y, column, row)) {
+    // Both ends on the image, as nearly every line of a drawing is: no
+    // clipping, and both pixels known without a division.
+    DrawRun(pen_column_, pen_row_, column, row);
+    MovePenInside(x, y, column, row);
+    return;
+  }
+  if (!pen_pixel_known_) {
+    pen_pixel_ = Map(pen_x_, pen_y_);
+  }
   const PixelPoint to = Map(x, y);
   DrawLine(pen_pixel_, to);
   MovePen(x, y, to);
 }
 
-ImageSurface::PixelPoint ImageSurface::Map(float x, float y) const noexcept {
-  const double column = (double{x} - x1_) / (double{x2_} - x1_) * columns_;
-  const double row = (double{y} - y1_) / (double{y2_} - y1_) * rows_;
-  return {column, row};
-}
-
 void ImageSurface::MovePen(float x, float y, PixelPoint pixel) noexcept {
   pen_x_ = x;
   pen_y_ = y;
+  SetPenPixel(pixel);
+}
+
+void ImageSurface::MovePenInside(float x, float y, int column, int row) noexcept {
+  pen_x_ = x;
+  pen_y_ = y;
+  pen_pixel_known_ = false;  // Map(x, y) when it is needed
+  pen_on_image_ = true;
+  pen_column_ = column;
+  pen_row_ = row;
+}
+
+void ImageSurface::SetPenPixel(PixelPoint pixel) noexcept {
   pen_pixel_ = pixel;
+  pen_pixel_known_ = true;
+  pen_on_image_ = OnImage(pixel);
+  pen_column_ = pen_on_image_ ? FloorToInt(pixel.column) : 0;
+  pen_row_ = pen_on_image_ ? FloorToInt(pixel.row) : 0;
 }
 
 void ImageSurface::DrawLine(PixelPoint from, PixelPoint to) noexcept {
@@ -152,12 +266,9 @@ void ImageSurface::DrawLine(PixelPoint from, PixelPoint to) noexcept {
   if (!std::isfinite(dx) || !std::isfinite(dy)) {
     return;  // a degenerate scale or an end beyond any sensible range
   }
-  auto inside = [this](PixelPoint p) {
-    return p.column >= 0 && p.column <= columns_ && p.row >= 0 && p.row <= rows_;
-  };
   PixelPoint a = from;
   PixelPoint b = to;
-  if (!inside(from) || !inside(to)) {
+  if (!OnImage(from) || !OnImage(to)) {
     // Liang-Barsky: cut the segment to the image rectangle, so that even ends
     // far outside it cost no more than a line across it. Edges: left, right,
     // top, bottom.
@@ -193,21 +304,34 @@ void ImageSurface::DrawLine(PixelPoint from, PixelPoint to) noexcept {
     if (leaves >= 0) b = OnEdge(from, to, leaves);
   }
 
-  // Bresenham between the pixels that contain the two ends, both included.
-  int column = static_cast<int>(std::floor(a.column));
-  int row = static_cast<int>(std::floor(a.row));
-  const int last_column = static_cast<int>(std::floor(b.column));
-  const int last_row = static_cast<int>(std::floor(b.row));
+  DrawRun(FloorToInt(a.column), FloorToInt(a.row), FloorToInt(b.column), FloorToInt(b.row));
+}
+
+// Bresenham between two pixels, both included; pixels off the image (the
+// ends may lie on its right or bottom border) are left out.
+void ImageSurface::DrawRun(int column, int row, int last_column, int last_row) noexcept {
+  const int width = width_pixels_;
+  const int height = height_pixels_;
+  // One detach check for the whole line, then plain stores.
+  uchar* const bits = image_.bits();
+  const qsizetype stride = stride_;
+  if (column == last_column) {
+    // A pass moves a curve by a tenth of a column, so most lines are runs down
+    // one column; this gives the same pixels as the loop below, fewer tests.
+    if (column >= 0 && column < width) {
+      const int end = std::min(std::max(row, last_row), height - 1);
+      uchar* at = bits + std::min(row, last_row) * stride + column * qsizetype{sizeof(QRgb)};
+      for (int y = std::min(row, last_row); y <= end; ++y, at += stride) {
+        *reinterpret_cast<QRgb*>(at) = pixel_;
+      }
+    }
+    return;
+  }
   const int step_x = column < last_column ? 1 : -1;
   const int step_y = row < last_row ? 1 : -1;
   const int span_x = std::abs(last_column - column);
   const int span_y = -std::abs(last_row - row);
   int error = span_x + span_y;
-  const int width = image_.width();
-  const int height = image_.height();
-  // One detach check for the whole line, then plain stores.
-  uchar* const bits = image_.bits();
-  const qsizetype stride = image_.bytesPerLine();
   for (;;) {
     if (column >= 0 && column < width && row >= 0 && row < height) {
       reinterpret_cast<QRgb*>(bits + row * stride)[column] = pixel_;

@@ -15,9 +15,17 @@ namespace zoridozo {
 //   column = floor((x - x1) / (x2 - x1) * image width),
 //   row    = floor((y - y1) / (y2 - y1) * image height),
 // computed in double. Until the first SetScale the user coordinates are the
-// logical pixels of the drawable area. Points and lines are one image pixel
-// wide; a line includes both its end pixels and is clipped to the image, where
-// it crosses an edge to within rounding however far outside its ends lie.
+// logical pixels of the drawable area. A point fills the logical pixel that
+// contains it: the device pixels whose centres lie in that pixel (one at a
+// ratio of 1, 2 x 2 at 2, one or two per axis at 1.5), so a curve of points is
+// the same set of pieces at any ratio, only sharper; below a ratio of 1 a point
+// is the one device pixel it lies in. Lines are one device pixel wide; a line
+// includes both its end pixels and is clipped to the image, where it crosses
+// an edge to within rounding however far outside its ends lie.
+//
+// Clear() leaves the CPU's vector state clean for the drawing that follows
+// (on x86-64 with AVX, Qt's fill would otherwise slow every SSE instruction
+// after it).
 // Never throws; coordinates of any size, infinities and NaN included, are safe.
 class ImageSurface final : public PlotSurface {
  public:
@@ -48,11 +56,25 @@ class ImageSurface final : public PlotSurface {
     double column;
     double row;
   };
-  [[nodiscard]] PixelPoint Map(float x, float y) const noexcept;
+  [[nodiscard]] PixelPoint Map(float x, float y) const noexcept {
+    const double column = (double{x} - x1_) / (double{x2_} - x1_) * columns_;
+    const double row = (double{y} - y1_) / (double{y2_} - y1_) * rows_;
+    return {column, row};
+  }
+  // On the image or on its border; false for NaN.
+  [[nodiscard]] bool OnImage(PixelPoint p) const noexcept {
+    return p.column >= 0 && p.column <= columns_ && p.row >= 0 && p.row <= rows_;
+  }
+  [[nodiscard]] bool QuickPixel(float x, float y, int& column, int& row) const noexcept;
+  void MappingChanged() noexcept;
   void MovePen(float x, float y, PixelPoint pixel) noexcept;
+  void MovePenInside(float x, float y, int column, int row) noexcept;
+  void SetPenPixel(PixelPoint pixel) noexcept;
   void Adopt(QImage image);
   [[nodiscard]] PixelPoint OnEdge(PixelPoint from, PixelPoint to, int edge) const noexcept;
   void DrawLine(PixelPoint from, PixelPoint to) noexcept;
+  void DrawRun(int column, int row, int last_column, int last_row) noexcept;
+  void FillLogicalPixel(PixelPoint p) noexcept;
 
   QImage image_;
   QRgb background_;
@@ -61,11 +83,22 @@ class ImageSurface final : public PlotSurface {
   // The image's size, kept at hand because every point is mapped through it.
   double columns_ = 0;
   double rows_ = 0;
+  int width_pixels_ = 0;
+  int height_pixels_ = 0;
+  qsizetype stride_ = 0;
+  qreal ratio_ = 1;  // device pixels per logical pixel
   float width_ = 0;
   bool scaled_ = false;
   float x1_ = 0, y1_ = 0, x2_ = 1, y2_ = 1;
+  double x_reciprocal_ = 1, y_reciprocal_ = 1;  // 1 / (x2_ - x1_), 1 / (y2_ - y1_)
   float pen_x_ = 0, pen_y_ = 0;
-  PixelPoint pen_pixel_{0, 0};  // Map(pen_x_, pen_y_) under the current scale and size
+  // Map(pen_x_, pen_y_) under the current scale and size, if known.
+  PixelPoint pen_pixel_{0, 0};
+  bool pen_pixel_known_ = true;
+  // Whether that point is OnImage(), and then the pixel that contains it.
+  bool pen_on_image_ = true;
+  int pen_column_ = 0;
+  int pen_row_ = 0;
 };
 
 }  // namespace zoridozo
