@@ -145,32 +145,6 @@ void ImageSurface::MappingChanged() noexcept {
   SetPenPixel(Map(pen_x_, pen_y_));
 }
 
-namespace {
-
-// floor(value) into `pixel` when it is certainly in [0, limit), given that
-// `value` is within 8 units in the last place (or 2^-1000) of the exact
-// figure: false when it may lie off that range or on the other side of a
-// pixel edge.
-bool CertainPixel(double value, int limit, int& pixel) noexcept {
-  const double margin = std::fabs(value) * 0x1p-48 + 0x1p-1000;
-  const double low = value - margin;
-  const double high = value + margin;
-  if (!(low >= 0 && high < limit)) return false;  // also NaN
-  pixel = static_cast<int>(low);                  // non-negative: truncation is floor
-  return pixel == static_cast<int>(high);
-}
-
-}  // namespace
-
-// Map() divides; multiplying by the reciprocal instead is within a few units
-// in the last place of it. Where that cannot decide the pixel (a point within
-// about 10^-12 of a pixel edge, or off the image's interior) the caller maps
-// exactly, so every pixel is the one Map() gives.
-bool ImageSurface::QuickPixel(float x, float y, int& column, int& row) const noexcept {
-  return CertainPixel((double{x} - x1_) * x_reciprocal_ * columns_, width_pixels_, column) &&
-         CertainPixel((double{y} - y1_) * y_reciprocal_ * rows_, height_pixels_, row);
-}
-
 void ImageSurface::PlotPoint(float x, float y) {
   int column = 0;
   int row = 0;
@@ -179,6 +153,10 @@ void ImageSurface::PlotPoint(float x, float y) {
     MovePenInside(x, y, column, row);
     return;
   }
+  PlotPointExactly(x, y);
+}
+
+void ImageSurface::PlotPointExactly(float x, float y) noexcept {
   const PixelPoint p = Map(x, y);
   if (p.column >= 0 && p.column < columns_ && p.row >= 0 && p.row < rows_) {
     if (ratio_ == 1) {
@@ -225,10 +203,28 @@ void ImageSurface::LineTo(float x, float y) {
   if (pen_on_image_ && QuickPixel(x, y, column, row)) {
     // Both ends on the image, as nearly every line of a drawing is: no
     // clipping, and both pixels known without a division.
-    DrawRun(pen_column_, pen_row_, column, row);
+    const int from_column = pen_column_;
+    const int from_row = pen_row_;
     MovePenInside(x, y, column, row);
+    if (column == from_column) {
+      // A pass moves a curve by a tenth of a column, so most lines are runs
+      // down one column (inside the image, as `column` is): the pixels of the
+      // general case, with fewer tests.
+      const int end = std::min(std::max(row, from_row), height_pixels_ - 1);
+      uchar* at =
+          image_.bits() + std::min(row, from_row) * stride_ + column * qsizetype{sizeof(QRgb)};
+      for (int y = std::min(row, from_row); y <= end; ++y, at += stride_) {
+        *reinterpret_cast<QRgb*>(at) = pixel_;
+      }
+      return;
+    }
+    DrawRun(from_column, from_row, column, row);
     return;
   }
+  LineToExactly(x, y);
+}
+
+void ImageSurface::LineToExactly(float x, float y) noexcept {
   if (!pen_pixel_known_) {
     pen_pixel_ = Map(pen_x_, pen_y_);
   }
@@ -241,15 +237,6 @@ void ImageSurface::MovePen(float x, float y, PixelPoint pixel) noexcept {
   pen_x_ = x;
   pen_y_ = y;
   SetPenPixel(pixel);
-}
-
-void ImageSurface::MovePenInside(float x, float y, int column, int row) noexcept {
-  pen_x_ = x;
-  pen_y_ = y;
-  pen_pixel_known_ = false;  // Map(x, y) when it is needed
-  pen_on_image_ = true;
-  pen_column_ = column;
-  pen_row_ = row;
 }
 
 void ImageSurface::SetPenPixel(PixelPoint pixel) noexcept {

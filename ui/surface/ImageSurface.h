@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <cmath>
+
 #include "signal/PlotSurface.h"
 
 namespace zoridozo {
@@ -65,10 +67,41 @@ class ImageSurface final : public PlotSurface {
   [[nodiscard]] bool OnImage(PixelPoint p) const noexcept {
     return p.column >= 0 && p.column <= columns_ && p.row >= 0 && p.row <= rows_;
   }
-  [[nodiscard]] bool QuickPixel(float x, float y, int& column, int& row) const noexcept;
+  // floor(value) into `pixel` when it is certainly in [0, limit), given that
+  // `value` is within 8 units in the last place (or 2^-1000) of the exact
+  // figure: false when it may lie off that range or on the other side of a
+  // pixel edge.
+  static bool CertainPixel(double value, int limit, int& pixel) noexcept {
+    const double margin = std::fabs(value) * 0x1p-48 + 0x1p-1000;
+    const double low = value - margin;
+    const double high = value + margin;
+    if (!(low >= 0 && high < limit)) return false;  // also NaN
+    pixel = static_cast<int>(low);                  // non-negative: truncation is floor
+    return pixel == static_cast<int>(high);
+  }
+  // The pixel of Map(x, y) inside the image, found by multiplying by the
+  // reciprocal of the scale's extent instead of dividing by it, which is
+  // within a few units in the last place. Where that cannot decide (a point
+  // within about 10^-12 of a pixel edge, or not inside the image) it returns
+  // false and the caller maps exactly, so every pixel is the one Map() gives.
+  [[nodiscard]] bool QuickPixel(float x, float y, int& column, int& row) const noexcept {
+    return CertainPixel((double{x} - x1_) * x_reciprocal_ * columns_, width_pixels_, column) &&
+           CertainPixel((double{y} - y1_) * y_reciprocal_ * rows_, height_pixels_, row);
+  }
   void MappingChanged() noexcept;
+  // PlotPoint and LineTo with the exact mapping and clipping.
+  void PlotPointExactly(float x, float y) noexcept;
+  void LineToExactly(float x, float y) noexcept;
   void MovePen(float x, float y, PixelPoint pixel) noexcept;
-  void MovePenInside(float x, float y, int column, int row) noexcept;
+  // The pen to (x, y), whose pixel (column, row) is inside the image.
+  void MovePenInside(float x, float y, int column, int row) noexcept {
+    pen_x_ = x;
+    pen_y_ = y;
+    pen_pixel_known_ = false;  // Map(x, y) when it is needed
+    pen_on_image_ = true;
+    pen_column_ = column;
+    pen_row_ = row;
+  }
   void SetPenPixel(PixelPoint pixel) noexcept;
   void Adopt(QImage image);
   [[nodiscard]] PixelPoint OnEdge(PixelPoint from, PixelPoint to, int edge) const noexcept;
