@@ -68,9 +68,9 @@ class ImageSurface final : public PlotSurface {
     return p.column >= 0 && p.column <= columns_ && p.row >= 0 && p.row <= rows_;
   }
   // floor(value) into `pixel` when it is certainly in [0, limit), given that
-  // `value` is within 8 units in the last place (or 2^-1000) of the exact
-  // figure: false when it may lie off that range or on the other side of a
-  // pixel edge.
+  // `value` is within a few units in the last place of the exact figure (the
+  // margin is 2^-48 of it, some 30 units, plus 2^-1000 near zero): false when
+  // the exact figure may lie off that range or across a pixel edge.
   static bool CertainPixel(double value, int limit, int& pixel) noexcept {
     const double margin = std::fabs(value) * 0x1p-48 + 0x1p-1000;
     const double low = value - margin;
