@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -66,6 +67,8 @@ class ImageSurfaceTest : public QObject {
   void plotPointSetsThePixelThatContainsThePoint_data();
   void plotPointSetsThePixelThatContainsThePoint();
   void plotPointMovesThePenEvenOutside();
+  void pointsAtPixelEdgesLandWhereTheDivisionPutsThem_data();
+  void pointsAtPixelEdgesLandWhereTheDivisionPutsThem();
   void lineIsAnUnbrokenRunBetweenItsEndPixels_data();
   void lineIsAnUnbrokenRunBetweenItsEndPixels();
   void lineIsClippedToTheImage_data();
@@ -126,6 +129,64 @@ void ImageSurfaceTest::plotPointMovesThePenEvenOutside() {
   for (int column = 0; column <= 4; ++column)
     want.append(QPoint(column, 5));
   QCOMPARE(InkedPixels(surface.Image()), want);
+}
+
+// The surface finds most pixels by multiplying with a reciprocal; points on
+// and next to every pixel edge must still land where the division of the
+// mapping puts them. Across (0, 3) the product misses whole numbers that the
+// quotient hits (1.75 / 3 * 12 is 7, 1.75 * (1 / 3) * 12 just below it).
+void ImageSurfaceTest::pointsAtPixelEdgesLandWhereTheDivisionPutsThem_data() {
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<QRectF>("scale");  // (x1, y1) and (x2, y2) as its corners
+  QTest::addColumn<int>("rowStep");   // every n-th pair of rows
+  QTest::newRow("audio area") << QSize(662, 87) << QRectF(QPointF(0, 1), QPointF(664, -1)) << 7;
+  QTest::newRow("thirds") << QSize(12, 12) << QRectF(QPointF(0, 0), QPointF(3, 3)) << 1;
+  QTest::newRow("thirds, y upwards") << QSize(48, 36) << QRectF(QPointF(0, 3), QPointF(3, 0)) << 1;
+}
+
+void ImageSurfaceTest::pointsAtPixelEdgesLandWhereTheDivisionPutsThem() {
+  QFETCH(QSize, size);
+  QFETCH(QRectF, scale);
+  QFETCH(int, rowStep);
+  const auto x1 = static_cast<float>(scale.left());
+  const auto y1 = static_cast<float>(scale.top());
+  const auto x2 = static_cast<float>(scale.right());
+  const auto y2 = static_cast<float>(scale.bottom());
+  const int columns = size.width();
+  const int rows = size.height();
+  // An edge as a single, the singles next to it, and one halfway to the next.
+  const auto near = [](double edge, int which) {
+    const auto f = static_cast<float>(edge);
+    const float up = std::nextafter(f, Inf);
+    const std::array<float, 5> singles{std::nextafter(f, -Inf), f, up, std::nextafter(up, Inf),
+                                       f + 0.5F * (up - f)};
+    return singles[static_cast<std::size_t>(which)];
+  };
+  // Points two pixels apart in each picture, so that a point one pixel off
+  // lands where no other point belongs.
+  for (int which = 0; which < 5; ++which) {
+    for (int first_column = 0; first_column < 2; ++first_column) {
+      for (int first_row = 0; first_row < 2; ++first_row) {
+        ImageSurface surface(size, 1.0, Paper, Ink);
+        surface.SetScale(x1, y1, x2, y2);
+        QImage expected(size, QImage::Format_RGB32);
+        expected.fill(Paper);
+        for (int column = first_column; column <= columns; column += 2) {
+          const float x = near(x1 + column * (double{x2} - x1) / columns, which);
+          for (int row = first_row; row <= rows; row += 2 * rowStep) {
+            const float y = near(y1 + row * (double{y2} - y1) / rows, which);
+            surface.PlotPoint(x, y);
+            const double c = std::floor((double{x} - x1) / (double{x2} - x1) * columns);
+            const double r = std::floor((double{y} - y1) / (double{y2} - y1) * rows);
+            if (c >= 0 && c < columns && r >= 0 && r < rows) {
+              expected.setPixel(static_cast<int>(c), static_cast<int>(r), Ink);
+            }
+          }
+        }
+        QCOMPARE(surface.Image(), expected);
+      }
+    }
+  }
 }
 
 void ImageSurfaceTest::lineIsAnUnbrokenRunBetweenItsEndPixels_data() {
