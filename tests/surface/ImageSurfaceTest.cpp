@@ -84,6 +84,7 @@ class ImageSurfaceTest : public QObject {
   void pointFillsItsLogicalPixel();
   void clearLeavesTheUpperVectorStateClean();
   void resizingKeepsTheDrawing();
+  void drawingIsTheSameWhenLookedAtAfterEveryCall();
   void foregroundIsWrittenOpaque();
   void modulatedDrawingStaysInsideItsEnvelope();
   void hugeValuesDrawFullHeightCrossings();
@@ -421,6 +422,44 @@ void ImageSurfaceTest::clearLeavesTheUpperVectorStateClean() {
 #else
   QSKIP("only x86-64 has the upper vector state");
 #endif
+}
+
+// Points and lines reach the image in batches; reading the image after every
+// call, which draws each at once, must give the same pictures, whatever
+// happens between the calls.
+void ImageSurfaceTest::drawingIsTheSameWhenLookedAtAfterEveryCall() {
+  const auto draw = [](bool look_each_time) {
+    QList<QImage> pictures;
+    ImageSurface surface(QSize(40, 30), 1.0, Paper, Ink);
+    const auto look = [&] {
+      if (look_each_time) QVERIFY(!surface.Image().isNull());
+    };
+    const auto curve = [&](int calls, bool lines) {
+      for (int n = 0; n < calls; ++n) {
+        const auto x = static_cast<float>(n % 47);
+        const auto y = static_cast<float>((n * 7) % 33) - 1.5F;
+        lines ? surface.LineTo(x, y) : surface.PlotPoint(x, y);
+        look();
+      }
+    };
+    curve(700, true);  // more than one batch
+    surface.SetScale(0, 30, 40, 0);
+    curve(30, false);
+    pictures.append(surface.Image());
+    curve(20, true);
+    const ImageSurface copy = surface;
+    curve(20, true);
+    pictures.append(copy.Image());
+    surface.SetDrawableSize(QSize(50, 35), 1.0);
+    curve(40, true);
+    pictures.append(surface.Image());
+    curve(25, false);
+    surface.Clear();
+    curve(15, true);
+    pictures.append(surface.Image());
+    return pictures;
+  };
+  QCOMPARE(draw(false), draw(true));
 }
 
 void ImageSurfaceTest::resizingKeepsTheDrawing() {

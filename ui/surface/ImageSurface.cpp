@@ -111,6 +111,7 @@ void ImageSurface::Adopt(QImage image) {
 }
 
 void ImageSurface::SetDrawableSize(QSize drawable, qreal device_pixel_ratio) {
+  Flush();
   QImage resized = NewImage(drawable, device_pixel_ratio, background_);
   if (image_.devicePixelRatio() == device_pixel_ratio) {
     QPainter painter(&resized);
@@ -124,6 +125,7 @@ void ImageSurface::SetDrawableSize(QSize drawable, qreal device_pixel_ratio) {
 }
 
 void ImageSurface::Clear() {
+  queued_ = 0;  // all drawn over
   image_.fill(background_);
   // The drawing that follows is SSE code.
   ClearUpperVectorState();
@@ -131,6 +133,7 @@ void ImageSurface::Clear() {
 }
 
 void ImageSurface::SetScale(float x1, float y1, float x2, float y2) {
+  Flush();
   x1_ = x1;
   y1_ = y1;
   x2_ = x2;
@@ -146,6 +149,11 @@ void ImageSurface::MappingChanged() noexcept {
 }
 
 void ImageSurface::PlotPoint(float x, float y) {
+  if (queued_ == Queue) Flush();
+  queue_[queued_++] = {x, y, false};
+}
+
+void ImageSurface::DrawPoint(float x, float y) noexcept {
   int column = 0;
   int row = 0;
   if (ratio_ == 1 && QuickPixel(x, y, column, row)) {
@@ -198,6 +206,25 @@ void ImageSurface::FillLogicalPixel(PixelPoint p) noexcept {
 }
 
 void ImageSurface::LineTo(float x, float y) {
+  if (queued_ == Queue) Flush();
+  queue_[queued_++] = {x, y, true};
+}
+
+void ImageSurface::Flush() const noexcept {
+  auto* self = const_cast<ImageSurface*>(this);
+  const int count = queued_;
+  self->queued_ = 0;
+  for (int n = 0; n < count; ++n) {
+    const QueuedCall& call = queue_[n];
+    if (call.line) {
+      self->DrawLineTo(call.x, call.y);
+    } else {
+      self->DrawPoint(call.x, call.y);
+    }
+  }
+}
+
+void ImageSurface::DrawLineTo(float x, float y) noexcept {
   int column = 0;
   int row = 0;
   if (pen_on_image_ && QuickPixel(x, y, column, row)) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <array>
 #include <cmath>
 
 #include "signal/PlotSurface.h"
@@ -25,6 +26,9 @@ namespace zoridozo {
 // includes both its end pixels and is clipped to the image, where it crosses
 // an edge to within rounding however far outside its ends lie.
 //
+// What PlotPoint and LineTo draw reaches the image at the latest when Image()
+// is read; Clear() drops what it would paint over.
+//
 // Clear() leaves the CPU's vector state clean for the drawing that follows
 // (on x86-64 with AVX, Qt's fill would otherwise slow every SSE instruction
 // after it).
@@ -43,7 +47,11 @@ class ImageSurface final : public PlotSurface {
   // been made yet.
   void SetDrawableSize(QSize drawable, qreal device_pixel_ratio);
 
-  [[nodiscard]] const QImage& Image() const noexcept { return image_; }
+  // The picture, with every call made so far drawn into it.
+  [[nodiscard]] const QImage& Image() const noexcept {
+    if (queued_ != 0) Flush();
+    return image_;
+  }
   [[nodiscard]] QRgb Background() const noexcept { return background_; }
   [[nodiscard]] QRgb Foreground() const noexcept { return foreground_; }
 
@@ -89,6 +97,11 @@ class ImageSurface final : public PlotSurface {
            CertainPixel((double{y} - y1_) * y_reciprocal_ * rows_, height_pixels_, row);
   }
   void MappingChanged() noexcept;
+  // Draws the queued calls. Const for Image(): a surface defined const has
+  // nothing queued, as only PlotPoint and LineTo queue.
+  void Flush() const noexcept;
+  void DrawLineTo(float x, float y) noexcept;
+  void DrawPoint(float x, float y) noexcept;
   // PlotPoint and LineTo with the exact mapping and clipping.
   void PlotPointExactly(float x, float y) noexcept;
   void LineToExactly(float x, float y) noexcept;
@@ -110,6 +123,17 @@ class ImageSurface final : public PlotSurface {
   void FillLogicalPixel(PixelPoint p) noexcept;
 
   QImage image_;
+  struct QueuedCall {
+    float x;
+    float y;
+    bool line;  // LineTo, else PlotPoint
+  };
+  // PlotPoint and LineTo are queued and carried out in batches: a drawing's
+  // loop then alternates between its arithmetic and a tight loop of pixels
+  // instead of doing both at every pass, which costs a third of the drawing.
+  static constexpr int Queue = 512;
+  std::array<QueuedCall, Queue> queue_{};
+  int queued_ = 0;
   QRgb background_;
   QRgb foreground_;
   QRgb pixel_;  // foreground_ as an opaque pixel of the image's format
