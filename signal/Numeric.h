@@ -7,6 +7,7 @@
 // None of these functions throws or allocates. A failure is reported in the
 // returned Outcome, never by an exception or an errno.
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -56,6 +57,11 @@ inline constexpr float PiSingle = 3.14159274F;
 // Fails with Failure::Overflow when q does not round into the int32 range.
 [[nodiscard]] inline Outcome<std::int32_t> PhaseDegrees(double f, double i) noexcept;
 
+// q rounded to the nearest integer, ties to even (0.5 gives 0, -2.5 gives -2,
+// -0.3 gives -0), as std::nearbyint does in the default rounding mode, which
+// the program never changes. Infinities and NaN come back unchanged.
+[[nodiscard]] inline double NearestInteger(double q) noexcept;
+
 // The same, for a frequency that is itself the outcome of a conversion: a
 // failed conversion makes the phase fail the same way.
 [[nodiscard]] inline Outcome<std::int32_t> PhaseDegrees(Outcome<double> f, double i) noexcept;
@@ -94,10 +100,26 @@ inline constexpr double LoopStep = 0.1;
 // The per-pass rules are defined here so that they inline into the drawings'
 // loops, which call them 6630 times a drawing.
 
+inline double NearestInteger(double q) noexcept {
+#if FLT_EVAL_METHOD == 0
+  // Adding 2^52 leaves no bits below the units, so the addition itself rounds
+  // |q| to an integer, ties to even, in the default rounding mode; taking 2^52
+  // away again is exact. This is nearbyint without the library call (an
+  // instruction of its own only from SSE4.1 on). From 2^52 on, every double is
+  // already an integer, and infinities and NaN stay what they are.
+  constexpr double Shift = 0x1p52;
+  const double magnitude = std::fabs(q);
+  return magnitude < Shift ? std::copysign((magnitude + Shift) - Shift, q) : q;
+#else
+  // Arithmetic in excess precision (x87) would round the sum elsewhere.
+  return std::nearbyint(q);
+#endif
+}
+
 inline Outcome<std::int32_t> PhaseDegrees(double f, double i) noexcept {
   const double p = f * i;
   const double q = p / 10;
-  const double n = std::nearbyint(q);  // the default rounding mode: nearest, ties to even
+  const double n = NearestInteger(q);
   if (!(n >= -2147483648.0 && n <= 2147483647.0)) {
     return Outcome<std::int32_t>::Failed(Failure::Overflow);
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <locale.h>
+#include <bit>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -370,6 +371,53 @@ INSTANTIATE_TEST_SUITE_P(
         PhaseCase{"AudioAboveTheLimitOnTheLastPass", 32400000, 662.9000000000822, std::nullopt},
         PhaseCase{"NegativeAudioAboveTheLimit", -32400000, 662.9000000000822, std::nullopt}),
     [](const testing::TestParamInfo<PhaseCase>& info) { return std::string(info.param.name); });
+
+// The rounding behind every phase, bit for bit against the C library's, sign
+// of zero included: the hard values, then every q of some drawings' loops.
+TEST(NearestInteger, IsNearbyintBitForBit) {
+  const auto same = [](double q) {
+    const double want = std::nearbyint(q);
+    const double got = NearestInteger(q);
+    if (std::isnan(want)) return std::isnan(got);
+    return std::bit_cast<std::uint64_t>(got) == std::bit_cast<std::uint64_t>(want);
+  };
+  std::vector<double> hard = {0.0,
+                              -0.0,
+                              0.3,
+                              -0.3,
+                              0.5,
+                              -0.5,
+                              0x1p-1074,
+                              -0x1p-1074,
+                              0x1p52,
+                              -0x1p52,
+                              0x1p52 - 0.5,
+                              -(0x1p52 - 0.5),
+                              0x1p52 + 1,
+                              0x1p53,
+                              1e300,
+                              -1e300,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN(),
+                              2147483647.5,
+                              -2147483648.5};
+  for (double half = 0.5; half < 40; half += 1) {
+    for (const double q : {half, -half}) {
+      hard.insert(hard.end(), {q, std::nextafter(q, 0.0), std::nextafter(q, 2 * q)});
+    }
+  }
+  for (const double q : hard) {
+    EXPECT_TRUE(same(q)) << std::hexfloat << q;
+  }
+  for (const double f : {50.0, 400.0, -50.0, 37.5, 123.456, 1e-3, 32390000.0}) {
+    int differing = 0;
+    for (double i = 0; i <= 662.9F; i += LoopStep) {
+      differing += same(f * i / 10) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0) << "f = " << f;
+  }
+}
 
 TEST(PhaseDegreesOf, AFailedConversionFailsTheSameWay) {
   EXPECT_EQ(PhaseDegrees(TextToNumber("1e999"), 0).failure, Failure::Overflow);

@@ -5,8 +5,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
 
 #include "signal/RecordingWindow.h"
 #include "ui/surface/ImageSurface.h"
@@ -19,6 +25,12 @@ constexpr QRgb Paper = 0xFFFFE0C0U;
 constexpr QRgb Ink = 0xFF000000U;
 constexpr float Inf = std::numeric_limits<float>::infinity();
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("xsave"))) unsigned long long UpperStateInUse() {
+  return _xgetbv(1);
+}
+#endif
 
 // The pixels in the foreground colour, row by row.
 QList<QPoint> InkedPixels(const QImage& image) {
@@ -55,6 +67,8 @@ class ImageSurfaceTest : public QObject {
   void plotPointSetsThePixelThatContainsThePoint_data();
   void plotPointSetsThePixelThatContainsThePoint();
   void plotPointMovesThePenEvenOutside();
+  void pointsAtPixelEdgesLandWhereTheDivisionPutsThem_data();
+  void pointsAtPixelEdgesLandWhereTheDivisionPutsThem();
   void lineIsAnUnbrokenRunBetweenItsEndPixels_data();
   void lineIsAnUnbrokenRunBetweenItsEndPixels();
   void lineIsClippedToTheImage_data();
@@ -66,7 +80,11 @@ class ImageSurfaceTest : public QObject {
   void setScaleNeitherRedrawsNorMovesThePen();
   void degenerateScaleDrawsNothing();
   void devicePixelRatioDrawsInDevicePixels();
+  void pointFillsItsLogicalPixel_data();
+  void pointFillsItsLogicalPixel();
+  void clearLeavesTheUpperVectorStateClean();
   void resizingKeepsTheDrawing();
+  void drawingIsTheSameWhenLookedAtAfterEveryCall();
   void foregroundIsWrittenOpaque();
   void newForegroundRecoloursTheDrawing();
   void modulatedDrawingStaysInsideItsEnvelope();
@@ -113,6 +131,64 @@ void ImageSurfaceTest::plotPointMovesThePenEvenOutside() {
   for (int column = 0; column <= 4; ++column)
     want.append(QPoint(column, 5));
   QCOMPARE(InkedPixels(surface.Image()), want);
+}
+
+// The surface finds most pixels by multiplying with a reciprocal; points on
+// and next to every pixel edge must still land where the division of the
+// mapping puts them. Across (0, 3) the product misses whole numbers that the
+// quotient hits (1.75 / 3 * 12 is 7, 1.75 * (1 / 3) * 12 just below it).
+void ImageSurfaceTest::pointsAtPixelEdgesLandWhereTheDivisionPutsThem_data() {
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<QRectF>("scale");  // (x1, y1) and (x2, y2) as its corners
+  QTest::addColumn<int>("rowStep");   // every n-th pair of rows
+  QTest::newRow("audio area") << QSize(662, 87) << QRectF(QPointF(0, 1), QPointF(664, -1)) << 7;
+  QTest::newRow("thirds") << QSize(12, 12) << QRectF(QPointF(0, 0), QPointF(3, 3)) << 1;
+  QTest::newRow("thirds, y upwards") << QSize(48, 36) << QRectF(QPointF(0, 3), QPointF(3, 0)) << 1;
+}
+
+void ImageSurfaceTest::pointsAtPixelEdgesLandWhereTheDivisionPutsThem() {
+  QFETCH(QSize, size);
+  QFETCH(QRectF, scale);
+  QFETCH(int, rowStep);
+  const auto x1 = static_cast<float>(scale.left());
+  const auto y1 = static_cast<float>(scale.top());
+  const auto x2 = static_cast<float>(scale.right());
+  const auto y2 = static_cast<float>(scale.bottom());
+  const int columns = size.width();
+  const int rows = size.height();
+  // An edge as a single, the singles next to it, and one halfway to the next.
+  const auto near = [](double edge, int which) {
+    const auto f = static_cast<float>(edge);
+    const float up = std::nextafter(f, Inf);
+    const std::array<float, 5> singles{std::nextafter(f, -Inf), f, up, std::nextafter(up, Inf),
+                                       f + 0.5F * (up - f)};
+    return singles[static_cast<std::size_t>(which)];
+  };
+  // Points two pixels apart in each picture, so that a point one pixel off
+  // lands where no other point belongs.
+  for (int which = 0; which < 5; ++which) {
+    for (int first_column = 0; first_column < 2; ++first_column) {
+      for (int first_row = 0; first_row < 2; ++first_row) {
+        ImageSurface surface(size, 1.0, Paper, Ink);
+        surface.SetScale(x1, y1, x2, y2);
+        QImage expected(size, QImage::Format_RGB32);
+        expected.fill(Paper);
+        for (int column = first_column; column <= columns; column += 2) {
+          const float x = near(x1 + column * (double{x2} - x1) / columns, which);
+          for (int row = first_row; row <= rows; row += 2 * rowStep) {
+            const float y = near(y1 + row * (double{y2} - y1) / rows, which);
+            surface.PlotPoint(x, y);
+            const double c = std::floor((double{x} - x1) / (double{x2} - x1) * columns);
+            const double r = std::floor((double{y} - y1) / (double{y2} - y1) * rows);
+            if (c >= 0 && c < columns && r >= 0 && r < rows) {
+              expected.setPixel(static_cast<int>(c), static_cast<int>(r), Ink);
+            }
+          }
+        }
+        QCOMPARE(surface.Image(), expected);
+      }
+    }
+  }
 }
 
 void ImageSurfaceTest::lineIsAnUnbrokenRunBetweenItsEndPixels_data() {
@@ -278,11 +354,113 @@ void ImageSurfaceTest::devicePixelRatioDrawsInDevicePixels() {
   ImageSurface surface(QSize(10, 8), 2.0, Paper, Ink);
   QCOMPARE(surface.Image().size(), QSize(20, 16));
   surface.PlotPoint(3.25, 4.75);  // logical pixels until the first SetScale
-  QCOMPARE(InkedPixels(surface.Image()), QList<QPoint>{QPoint(6, 9)});
+  QCOMPARE(InkedPixels(surface.Image()),
+           (QList<QPoint>{QPoint(6, 8), QPoint(7, 8), QPoint(6, 9), QPoint(7, 9)}));
   surface.Clear();
   surface.SetScale(0, 1, 10, -1);
   surface.LineTo(9.9F, 0);  // the centre line, every device column
   QCOMPARE(InkedPixels(surface.Image()).size(), 20);
+}
+
+void ImageSurfaceTest::pointFillsItsLogicalPixel_data() {
+  QTest::addColumn<double>("ratio");
+  QTest::addColumn<QSize>("logical");
+  QTest::addColumn<QPointF>("point");  // in logical pixels: no SetScale is made
+  QTest::addColumn<QRect>("pixels");   // the device pixels it sets
+  const QSize area(10, 8);
+  // A device pixel belongs to the logical pixel its centre lies in: at 1.5,
+  // logical column 0 owns device column 0, column 1 owns 1 and 2, 2 owns 3...
+  QTest::newRow("ratio 1") << 1.0 << area << QPointF(3.5, 2.5) << QRect(3, 2, 1, 1);
+  QTest::newRow("ratio 2") << 2.0 << area << QPointF(3.9, 0.1) << QRect(6, 0, 2, 2);
+  QTest::newRow("ratio 3") << 3.0 << area << QPointF(9.5, 6.5) << QRect(27, 18, 3, 3);
+  QTest::newRow("ratio 1.5, even pixel") << 1.5 << area << QPointF(2.9, 0.2) << QRect(3, 0, 1, 1);
+  QTest::newRow("ratio 1.5, odd pixel") << 1.5 << area << QPointF(1.1, 3.99) << QRect(1, 4, 2, 2);
+  QTest::newRow("ratio 1.5, not the device pixel it lies in")
+      << 1.5 << area << QPointF(0.9, 0.9) << QRect(0, 0, 1, 1);
+  // 7 rows at 1.5 are 11 device rows; the last one's centre lies below them.
+  QTest::newRow("ratio 1.5, the rounded-up device row")
+      << 1.5 << QSize(10, 7) << QPointF(0.5, 6.99) << QRect(0, 10, 1, 1);
+  // At 0.5, logical columns 4 and 5 share device column 2 (its centre lies
+  // in 5): a point in 4 takes the device pixel it lies in.
+  QTest::newRow("ratio 0.5, a logical pixel without a device pixel")
+      << 0.5 << area << QPointF(4.5, 2.5) << QRect(2, 1, 1, 1);
+}
+
+void ImageSurfaceTest::pointFillsItsLogicalPixel() {
+  QFETCH(double, ratio);
+  QFETCH(QSize, logical);
+  QFETCH(QPointF, point);
+  QFETCH(QRect, pixels);
+  ImageSurface surface(logical, ratio, Paper, Ink);
+  surface.PlotPoint(static_cast<float>(point.x()), static_cast<float>(point.y()));
+  QList<QPoint> expected;
+  for (int row = pixels.top(); row <= pixels.bottom(); ++row) {
+    for (int column = pixels.left(); column <= pixels.right(); ++column) {
+      expected.append(QPoint(column, row));
+    }
+  }
+  QCOMPARE(InkedPixels(surface.Image()), expected);
+}
+
+void ImageSurfaceTest::clearLeavesTheUpperVectorStateClean() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  // XGETBV with ECX = 1 tells which register states are in use; bit 2 is the
+  // upper halves of the ymm registers.
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__builtin_cpu_supports("avx") || __get_cpuid_max(0, nullptr) < 0xD) {
+    QSKIP("the CPU has no AVX");
+  }
+  __cpuid_count(0xD, 1, eax, ebx, ecx, edx);
+  if ((eax & 4U) == 0) QSKIP("the CPU cannot tell which register states are in use");
+  QImage image(662, 175, QImage::Format_RGB32);
+  image.fill(Paper);
+  if ((UpperStateInUse() & 4U) == 0) {
+    QSKIP("Qt's fill leaves the upper halves clean on this CPU");
+  }
+  ImageSurface surface(QSize(662, 175), 1.0, Paper, Ink);
+  surface.Clear();
+  QCOMPARE(UpperStateInUse() & 4U, 0ULL);
+#else
+  QSKIP("only x86-64 has the upper vector state");
+#endif
+}
+
+// Points and lines reach the image in batches; reading the image after every
+// call, which draws each at once, must give the same pictures, whatever
+// happens between the calls.
+void ImageSurfaceTest::drawingIsTheSameWhenLookedAtAfterEveryCall() {
+  const auto draw = [](bool look_each_time) {
+    QList<QImage> pictures;
+    ImageSurface surface(QSize(40, 30), 1.0, Paper, Ink);
+    const auto look = [&] {
+      if (look_each_time) QVERIFY(!surface.Image().isNull());
+    };
+    const auto curve = [&](int calls, bool lines) {
+      for (int n = 0; n < calls; ++n) {
+        const auto x = static_cast<float>(n % 47);
+        const auto y = static_cast<float>((n * 7) % 33) - 1.5F;
+        lines ? surface.LineTo(x, y) : surface.PlotPoint(x, y);
+        look();
+      }
+    };
+    curve(700, true);  // more than one batch
+    surface.SetScale(0, 30, 40, 0);
+    curve(30, false);
+    pictures.append(surface.Image());
+    curve(20, true);
+    const ImageSurface copy = surface;
+    curve(20, true);
+    pictures.append(copy.Image());
+    surface.SetDrawableSize(QSize(50, 35), 1.0);
+    curve(40, true);
+    pictures.append(surface.Image());
+    curve(25, false);
+    surface.Clear();
+    curve(15, true);
+    pictures.append(surface.Image());
+    return pictures;
+  };
+  QCOMPARE(draw(false), draw(true));
 }
 
 void ImageSurfaceTest::resizingKeepsTheDrawing() {

@@ -295,6 +295,25 @@ TEST(WaveformTrace, ValuesMayBeginWithAMinus) {
   EXPECT_EQ(Lines(run.out)[4], "point 0.2 -0.017452406");
 }
 
+TEST(WaveformTrace, PngAtAScaleFactorHoldsItsDevicePixels) {
+  struct Picture {
+    const char* scale;
+    QSize size;
+  };
+  // 662 x 87 logical pixels; 130.5 rows round to 131.
+  for (const Picture p : {Picture{"1", QSize(662, 87)}, Picture{"1.5", QSize(993, 131)},
+                          Picture{"2", QSize(1324, 174)}}) {
+    TempFile png;
+    const TraceRun run = Trace({"audio", "--png", png.Path(), "--scale", p.scale});
+    ASSERT_EQ(run.status, 0) << p.scale << ": " << run.err;
+    QImage picture;
+    ASSERT_TRUE(picture.load(QString::fromStdString(png.Path()), "PNG")) << p.scale;
+    EXPECT_EQ(picture.size(), p.size) << p.scale;
+    // The trace does not depend on the picture.
+    EXPECT_EQ(run.out, Trace({"audio"}).out) << p.scale;
+  }
+}
+
 TEST(WaveformTrace, NegativeWidthWithinTheBoundMakesNoPass) {
   const TraceRun run = Trace({"radio", "--width", "-65536"});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -334,6 +353,13 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"WidthFarBeyondTheBound", {"audio", "--width", "1e30"}},
                     UsageCase{"PictureWithoutPixels", {"am", "--width", "2", "--png", "x.png"}},
                     UsageCase{"PictureTooWide", {"am", "--width", "70000", "--png", "x.png"}},
+                    UsageCase{"ScaleWithoutPicture", {"audio", "--scale", "2"}},
+                    UsageCase{"ScaleBelowOne", {"audio", "--png", "x.png", "--scale", "0.5"}},
+                    UsageCase{"ScaleAboveFour", {"audio", "--png", "x.png", "--scale", "4.5"}},
+                    UsageCase{"ScaleNotANumber", {"audio", "--png", "x.png", "--scale", "2x"}},
+                    UsageCase{"ScaleNaN", {"audio", "--png", "x.png", "--scale", "nan"}},
+                    UsageCase{"PictureTooWideAtTheScale",
+                              {"am", "--width", "40000", "--png", "x.png", "--scale", "2"}},
                     UsageCase{"NumberWithArguments", {"number", "50"}}),
     [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 

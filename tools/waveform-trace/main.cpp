@@ -29,15 +29,19 @@ using zoridozo::RecordingWindow;
 
 constexpr std::string_view Usage =
     "usage: waveform-trace audio|radio|am [--width W] [--af TEXT] [--rf TEXT] [--perc TEXT] "
-    "[--png FILE]\n"
+    "[--png FILE [--scale S]]\n"
     "       waveform-trace number < texts\n"
     "W is a number from -65536 to 65536 (default 664; with --png from 3);\n"
-    "the texts default to \"50\", \"400\" and \"80\".\n";
+    "S is the device pixel ratio of the picture, from 1 to 4 (default 1), with\n"
+    "W x S at most 65536; the texts default to \"50\", \"400\" and \"80\".\n";
 
 // A drawing makes about ten passes, and prints about ten lines, per unit of
 // width: at this bound that is 655,000 operations (some 20 MB of text), and a
 // picture this wide is already 45 MB. Far wider runs would only exhaust memory.
 constexpr double LargestWidth = 65536;
+// A picture at a scale factor S has S x S as many pixels; the same bound then
+// holds for its width in device pixels.
+constexpr double LargestScale = 4;
 
 enum class Mode { Audio, Radio, Modulated };
 
@@ -48,6 +52,7 @@ struct Options {
   std::string rf = "400";
   std::string perct = "80";
   std::optional<std::string> png;
+  double scale = 1;
 };
 
 int UsageError(std::string_view why) {
@@ -66,6 +71,17 @@ std::optional<float> ParseWidth(std::string_view word) {
   return static_cast<float>(width);
 }
 
+// The whole word must be a decimal number from 1 to LargestScale.
+std::optional<double> ParseScale(std::string_view word) {
+  double scale = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), scale);
+  if (error != std::errc{} || end != word.data() + word.size() ||
+      !(scale >= 1 && scale <= LargestScale)) {
+    return std::nullopt;
+  }
+  return scale;
+}
+
 // Returns the exit status of a usage error, or 0 when `options` is complete.
 int ParseOptions(int argc, char** argv, Options& options) {
   const std::string_view mode = argv[1];
@@ -78,6 +94,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
   } else {
     return UsageError("unknown drawing \"" + std::string(mode) + "\"");
   }
+  bool scaled = false;
   for (int at = 2; at < argc; at += 2) {
     const std::string_view name = argv[at];
     if (at + 1 >= argc) return UsageError(std::string(name) + " needs a value");
@@ -95,12 +112,21 @@ int ParseOptions(int argc, char** argv, Options& options) {
       options.perct = value;
     } else if (name == "--png") {
       options.png = value;
+    } else if (name == "--scale") {
+      const std::optional<double> scale = ParseScale(value);
+      if (!scale) return UsageError("the scale must be a number from 1 to 4");
+      options.scale = *scale;
+      scaled = true;
     } else {
       return UsageError("unknown option \"" + std::string(name) + "\"");
     }
   }
   if (options.png && !(std::lround(options.width) >= 3)) {
     return UsageError("--png needs a width from 3 to 65536");
+  }
+  if (scaled && !options.png) return UsageError("--scale needs --png");
+  if (std::lround(options.width) * options.scale > LargestWidth) {
+    return UsageError("the picture is wider than 65536 device pixels");
   }
   return 0;
 }
@@ -144,12 +170,13 @@ void Print(const RecordingSurface::Operation& op, std::string& out) {
 }
 
 // Replays the operations into a picture area of the main window's kind: outer
-// width W, a one-pixel border on each side, so (W - 2) x height drawable.
+// width W, a one-pixel border on each side, so (W - 2) x height drawable, in
+// logical pixels; the picture holds its device pixels at the scale factor.
 bool WritePicture(const Options& options, const RecordingSurface& area) {
   const bool modulated = options.mode == Mode::Modulated;
   const QSize drawable(static_cast<int>(std::lround(options.width)) - 2, modulated ? 175 : 87);
   const QRgb background = modulated ? qRgb(0xC0, 0xFF, 0xC0) : qRgb(0xFF, 0xE0, 0xC0);
-  zoridozo::ImageSurface picture(drawable, 1.0, background, qRgb(0, 0, 0));
+  zoridozo::ImageSurface picture(drawable, options.scale, background, qRgb(0, 0, 0));
   picture.SetWidth(options.width);
   for (const RecordingSurface::Operation& op : area.Operations()) {
     switch (op.kind) {

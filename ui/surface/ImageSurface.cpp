@@ -6,9 +6,23 @@
 #include <cstdlib>
 #include <utility>
 
+#include "ui/surface/VectorState.h"
+
 namespace zoridozo {
 
 namespace {
+
+// floor(x) as an int, for x whose floor is an int; std::floor is a library
+// call, or a round trip through a 64-bit integer, on the x86-64 baseline.
+int FloorToInt(double x) noexcept {
+  const int truncated = static_cast<int>(x);
+  return truncated - static_cast<int>(x < truncated);
+}
+
+int CeilToInt(double x) noexcept {
+  const int truncated = static_cast<int>(x);
+  return truncated + static_cast<int>(x > truncated);
+}
 
 QImage NewImage(QSize drawable, qreal ratio, QRgb background) {
   const QSize pixels(std::max(0, qRound(drawable.width() * ratio)),
@@ -87,12 +101,17 @@ ImageSurface::ImageSurface(QSize drawable, qreal device_pixel_ratio, QRgb backgr
 
 void ImageSurface::Adopt(QImage image) {
   image_ = std::move(image);
-  columns_ = image_.width();
-  rows_ = image_.height();
-  pen_pixel_ = Map(pen_x_, pen_y_);
+  width_pixels_ = image_.width();
+  height_pixels_ = image_.height();
+  stride_ = image_.bytesPerLine();
+  columns_ = width_pixels_;
+  rows_ = height_pixels_;
+  ratio_ = image_.devicePixelRatio();
+  MappingChanged();
 }
 
 void ImageSurface::SetDrawableSize(QSize drawable, qreal device_pixel_ratio) {
+  Flush();
   QImage resized = NewImage(drawable, device_pixel_ratio, background_);
   if (image_.devicePixelRatio() == device_pixel_ratio) {
     QPainter painter(&resized);
@@ -110,6 +129,8 @@ void ImageSurface::SetForeground(QRgb foreground) noexcept {
   if (pixel == pixel_) {
     return;
   }
+  // What is queued was drawn in the old colour.
+  Flush();
   // Points and lines are drawn unblended, so every pixel of the drawing is
   // exactly the old foreground pixel; drawn in the background colour, it
   // cannot be told from the background and stays.
@@ -124,44 +145,153 @@ void ImageSurface::SetForeground(QRgb foreground) noexcept {
 }
 
 void ImageSurface::Clear() {
+  queued_ = 0;  // all drawn over
   image_.fill(background_);
+  // The drawing that follows is SSE code.
+  ClearUpperVectorState();
   MovePen(0, 0, Map(0, 0));
 }
 
 void ImageSurface::SetScale(float x1, float y1, float x2, float y2) {
+  Flush();
   x1_ = x1;
   y1_ = y1;
   x2_ = x2;
   y2_ = y2;
   scaled_ = true;
-  pen_pixel_ = Map(pen_x_, pen_y_);
+  MappingChanged();
+}
+
+void ImageSurface::MappingChanged() noexcept {
+  x_reciprocal_ = 1 / (double{x2_} - x1_);
+  y_reciprocal_ = 1 / (double{y2_} - y1_);
+  SetPenPixel(Map(pen_x_, pen_y_));
 }
 
 void ImageSurface::PlotPoint(float x, float y) {
+  if (queued_ == Queue) Flush();
+  queue_[queued_++] = {x, y, false};
+}
+
+void ImageSurface::DrawPoint(float x, float y) noexcept {
+  int column = 0;
+  int row = 0;
+  if (ratio_ == 1 && QuickPixel(x, y, column, row)) {
+    reinterpret_cast<QRgb*>(image_.bits() + row * stride_)[column] = pixel_;
+    MovePenInside(x, y, column, row);
+    return;
+  }
+  PlotPointExactly(x, y);
+}
+
+void ImageSurface::PlotPointExactly(float x, float y) noexcept {
   const PixelPoint p = Map(x, y);
   if (p.column >= 0 && p.column < columns_ && p.row >= 0 && p.row < rows_) {
-    reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(p.row)))[static_cast<int>(p.column)] =
-        pixel_;
+    if (ratio_ == 1) {
+      reinterpret_cast<QRgb*>(image_.bits() + FloorToInt(p.row) * stride_)[FloorToInt(p.column)] =
+          pixel_;
+    } else {
+      FillLogicalPixel(p);
+    }
   }
   MovePen(x, y, p);
 }
 
+// The device pixels of a logical pixel are those whose centres lie in it, so
+// the logical pixels share out the image's device pixels with neither gap nor
+// overlap, and points that touch at one scale touch at every scale.
+void ImageSurface::FillLogicalPixel(PixelPoint p) noexcept {
+  const auto span = [this](double device, int pixels, int& first, int& end) {
+    const int logical = FloorToInt(device / ratio_);
+    first = std::max(0, CeilToInt(logical * ratio_ - 0.5));
+    end = std::min(pixels, CeilToInt((logical + 1) * ratio_ - 0.5));
+    if (first >= end) {
+      // Below a ratio of 1 a logical pixel can own no device pixel; the point
+      // then takes the device pixel it lies in.
+      first = FloorToInt(device);
+      end = first + 1;
+    }
+  };
+  int first_column = 0;
+  int end_column = 0;
+  int first_row = 0;
+  int end_row = 0;
+  span(p.column, width_pixels_, first_column, end_column);
+  span(p.row, height_pixels_, first_row, end_row);
+  uchar* const bits = image_.bits();
+  for (int row = first_row; row < end_row; ++row) {
+    QRgb* const line = reinterpret_cast<QRgb*>(bits + row * stride_);
+    std::fill(line + first_column, line + end_column, pixel_);
+  }
+}
+
 void ImageSurface::LineTo(float x, float y) {
+  if (queued_ == Queue) Flush();
+  queue_[queued_++] = {x, y, true};
+}
+
+void ImageSurface::Flush() const noexcept {
+  auto* self = const_cast<ImageSurface*>(this);
+  const int count = queued_;
+  self->queued_ = 0;
+  for (int n = 0; n < count; ++n) {
+    const QueuedCall& call = queue_[n];
+    if (call.line) {
+      self->DrawLineTo(call.x, call.y);
+    } else {
+      self->DrawPoint(call.x, call.y);
+    }
+  }
+}
+
+void ImageSurface::DrawLineTo(float x, float y) noexcept {
+  int column = 0;
+  int row = 0;
+  if (pen_on_image_ && QuickPixel(x, y, column, row)) {
+    // Both ends on the image, as nearly every line of a drawing is: no
+    // clipping, and both pixels known without a division.
+    const int from_column = pen_column_;
+    const int from_row = pen_row_;
+    MovePenInside(x, y, column, row);
+    if (column == from_column) {
+      // A pass moves a curve by a tenth of a column, so most lines are runs
+      // down one column (inside the image, as `column` is): the pixels of the
+      // general case, with fewer tests.
+      const int end = std::min(std::max(row, from_row), height_pixels_ - 1);
+      uchar* at =
+          image_.bits() + std::min(row, from_row) * stride_ + column * qsizetype{sizeof(QRgb)};
+      for (int y = std::min(row, from_row); y <= end; ++y, at += stride_) {
+        *reinterpret_cast<QRgb*>(at) = pixel_;
+      }
+      return;
+    }
+    DrawRun(from_column, from_row, column, row);
+    return;
+  }
+  LineToExactly(x, y);
+}
+
+void ImageSurface::LineToExactly(float x, float y) noexcept {
+  if (!pen_pixel_known_) {
+    pen_pixel_ = Map(pen_x_, pen_y_);
+  }
   const PixelPoint to = Map(x, y);
   DrawLine(pen_pixel_, to);
   MovePen(x, y, to);
 }
 
-ImageSurface::PixelPoint ImageSurface::Map(float x, float y) const noexcept {
-  const double column = (double{x} - x1_) / (double{x2_} - x1_) * columns_;
-  const double row = (double{y} - y1_) / (double{y2_} - y1_) * rows_;
-  return {column, row};
-}
-
 void ImageSurface::MovePen(float x, float y, PixelPoint pixel) noexcept {
   pen_x_ = x;
   pen_y_ = y;
+  SetPenPixel(pixel);
+}
+
+void ImageSurface::SetPenPixel(PixelPoint pixel) noexcept {
   pen_pixel_ = pixel;
+  pen_pixel_known_ = true;
+  pen_on_image_ = OnImage(pixel);
+  pen_column_ = pen_on_image_ ? FloorToInt(pixel.column) : 0;
+  pen_row_ = pen_on_image_ ? FloorToInt(pixel.row) : 0;
 }
 
 void ImageSurface::DrawLine(PixelPoint from, PixelPoint to) noexcept {
@@ -170,12 +300,9 @@ void ImageSurface::DrawLine(PixelPoint from, PixelPoint to) noexcept {
   if (!std::isfinite(dx) || !std::isfinite(dy)) {
     return;  // a degenerate scale or an end beyond any sensible range
   }
-  auto inside = [this](PixelPoint p) {
-    return p.column >= 0 && p.column <= columns_ && p.row >= 0 && p.row <= rows_;
-  };
   PixelPoint a = from;
   PixelPoint b = to;
-  if (!inside(from) || !inside(to)) {
+  if (!OnImage(from) || !OnImage(to)) {
     // Liang-Barsky: cut the segment to the image rectangle, so that even ends
     // far outside it cost no more than a line across it. Edges: left, right,
     // top, bottom.
@@ -211,21 +338,34 @@ void ImageSurface::DrawLine(PixelPoint from, PixelPoint to) noexcept {
     if (leaves >= 0) b = OnEdge(from, to, leaves);
   }
 
-  // Bresenham between the pixels that contain the two ends, both included.
-  int column = static_cast<int>(std::floor(a.column));
-  int row = static_cast<int>(std::floor(a.row));
-  const int last_column = static_cast<int>(std::floor(b.column));
-  const int last_row = static_cast<int>(std::floor(b.row));
+  DrawRun(FloorToInt(a.column), FloorToInt(a.row), FloorToInt(b.column), FloorToInt(b.row));
+}
+
+// Bresenham between two pixels, both included; pixels off the image (the
+// ends may lie on its right or bottom border) are left out.
+void ImageSurface::DrawRun(int column, int row, int last_column, int last_row) noexcept {
+  const int width = width_pixels_;
+  const int height = height_pixels_;
+  // One detach check for the whole line, then plain stores.
+  uchar* const bits = image_.bits();
+  const qsizetype stride = stride_;
+  if (column == last_column) {
+    // A pass moves a curve by a tenth of a column, so most lines are runs down
+    // one column; this gives the same pixels as the loop below, fewer tests.
+    if (column >= 0 && column < width) {
+      const int end = std::min(std::max(row, last_row), height - 1);
+      uchar* at = bits + std::min(row, last_row) * stride + column * qsizetype{sizeof(QRgb)};
+      for (int y = std::min(row, last_row); y <= end; ++y, at += stride) {
+        *reinterpret_cast<QRgb*>(at) = pixel_;
+      }
+    }
+    return;
+  }
   const int step_x = column < last_column ? 1 : -1;
   const int step_y = row < last_row ? 1 : -1;
   const int span_x = std::abs(last_column - column);
   const int span_y = -std::abs(last_row - row);
   int error = span_x + span_y;
-  const int width = image_.width();
-  const int height = image_.height();
-  // One detach check for the whole line, then plain stores.
-  uchar* const bits = image_.bits();
-  const qsizetype stride = image_.bytesPerLine();
   for (;;) {
     if (column >= 0 && column < width && row >= 0 && row < height) {
       reinterpret_cast<QRgb*>(bits + row * stride)[column] = pixel_;

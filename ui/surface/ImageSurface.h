@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QSize>
 
+#include <array>
+#include <cmath>
+
 #include "signal/PlotSurface.h"
 
 namespace zoridozo {
@@ -15,9 +18,20 @@ namespace zoridozo {
 //   column = floor((x - x1) / (x2 - x1) * image width),
 //   row    = floor((y - y1) / (y2 - y1) * image height),
 // computed in double. Until the first SetScale the user coordinates are the
-// logical pixels of the drawable area. Points and lines are one image pixel
-// wide; a line includes both its end pixels and is clipped to the image, where
-// it crosses an edge to within rounding however far outside its ends lie.
+// logical pixels of the drawable area. A point fills the logical pixel that
+// contains it: the device pixels whose centres lie in that pixel (one at a
+// ratio of 1, 2 x 2 at 2, one or two per axis at 1.5), so a curve of points is
+// the same set of pieces at any ratio, only sharper; below a ratio of 1 a point
+// is the one device pixel it lies in. Lines are one device pixel wide; a line
+// includes both its end pixels and is clipped to the image, where it crosses
+// an edge to within rounding however far outside its ends lie.
+//
+// What PlotPoint and LineTo draw reaches the image at the latest when Image()
+// is read; Clear() drops what it would paint over.
+//
+// Clear() leaves the CPU's vector state clean for the drawing that follows
+// (on x86-64 with AVX, Qt's fill would otherwise slow every SSE instruction
+// after it).
 // Never throws; coordinates of any size, infinities and NaN included, are safe.
 class ImageSurface final : public PlotSurface {
  public:
@@ -38,7 +52,11 @@ class ImageSurface final : public PlotSurface {
   // colour as it stands. The background stays. Never throws.
   void SetForeground(QRgb foreground) noexcept;
 
-  [[nodiscard]] const QImage& Image() const noexcept { return image_; }
+  // The picture, with every call made so far drawn into it.
+  [[nodiscard]] const QImage& Image() const noexcept {
+    if (queued_ != 0) Flush();
+    return image_;
+  }
   [[nodiscard]] QRgb Background() const noexcept { return background_; }
   [[nodiscard]] QRgb Foreground() const noexcept { return foreground_; }
 
@@ -53,24 +71,96 @@ class ImageSurface final : public PlotSurface {
     double column;
     double row;
   };
-  [[nodiscard]] PixelPoint Map(float x, float y) const noexcept;
+  [[nodiscard]] PixelPoint Map(float x, float y) const noexcept {
+    const double column = (double{x} - x1_) / (double{x2_} - x1_) * columns_;
+    const double row = (double{y} - y1_) / (double{y2_} - y1_) * rows_;
+    return {column, row};
+  }
+  // On the image or on its border; false for NaN.
+  [[nodiscard]] bool OnImage(PixelPoint p) const noexcept {
+    return p.column >= 0 && p.column <= columns_ && p.row >= 0 && p.row <= rows_;
+  }
+  // floor(value) into `pixel` when it is certainly in [0, limit), given that
+  // `value` is within a few units in the last place of the exact figure (the
+  // margin is 2^-48 of it, some 30 units, plus 2^-1000 near zero): false when
+  // the exact figure may lie off that range or across a pixel edge.
+  static bool CertainPixel(double value, int limit, int& pixel) noexcept {
+    const double margin = std::fabs(value) * 0x1p-48 + 0x1p-1000;
+    const double low = value - margin;
+    const double high = value + margin;
+    if (!(low >= 0 && high < limit)) return false;  // also NaN
+    pixel = static_cast<int>(low);                  // non-negative: truncation is floor
+    return pixel == static_cast<int>(high);
+  }
+  // The pixel of Map(x, y) inside the image, found by multiplying by the
+  // reciprocal of the scale's extent instead of dividing by it, which is
+  // within a few units in the last place. Where that cannot decide (a point
+  // within about 10^-12 of a pixel edge, or not inside the image) it returns
+  // false and the caller maps exactly, so every pixel is the one Map() gives.
+  [[nodiscard]] bool QuickPixel(float x, float y, int& column, int& row) const noexcept {
+    return CertainPixel((double{x} - x1_) * x_reciprocal_ * columns_, width_pixels_, column) &&
+           CertainPixel((double{y} - y1_) * y_reciprocal_ * rows_, height_pixels_, row);
+  }
+  void MappingChanged() noexcept;
+  // Draws the queued calls. Const for Image(): a surface defined const has
+  // nothing queued, as only PlotPoint and LineTo queue.
+  void Flush() const noexcept;
+  void DrawLineTo(float x, float y) noexcept;
+  void DrawPoint(float x, float y) noexcept;
+  // PlotPoint and LineTo with the exact mapping and clipping.
+  void PlotPointExactly(float x, float y) noexcept;
+  void LineToExactly(float x, float y) noexcept;
   void MovePen(float x, float y, PixelPoint pixel) noexcept;
+  // The pen to (x, y), whose pixel (column, row) is inside the image.
+  void MovePenInside(float x, float y, int column, int row) noexcept {
+    pen_x_ = x;
+    pen_y_ = y;
+    pen_pixel_known_ = false;  // Map(x, y) when it is needed
+    pen_on_image_ = true;
+    pen_column_ = column;
+    pen_row_ = row;
+  }
+  void SetPenPixel(PixelPoint pixel) noexcept;
   void Adopt(QImage image);
   [[nodiscard]] PixelPoint OnEdge(PixelPoint from, PixelPoint to, int edge) const noexcept;
   void DrawLine(PixelPoint from, PixelPoint to) noexcept;
+  void DrawRun(int column, int row, int last_column, int last_row) noexcept;
+  void FillLogicalPixel(PixelPoint p) noexcept;
 
   QImage image_;
+  struct QueuedCall {
+    float x;
+    float y;
+    bool line;  // LineTo, else PlotPoint
+  };
+  // PlotPoint and LineTo are queued and carried out in batches: a drawing's
+  // loop then alternates between its arithmetic and a tight loop of pixels
+  // instead of doing both at every pass, which costs a third of the drawing.
+  static constexpr int Queue = 512;
+  std::array<QueuedCall, Queue> queue_{};
+  int queued_ = 0;
   QRgb background_;
   QRgb foreground_;
   QRgb pixel_;  // foreground_ as an opaque pixel of the image's format
   // The image's size, kept at hand because every point is mapped through it.
   double columns_ = 0;
   double rows_ = 0;
+  int width_pixels_ = 0;
+  int height_pixels_ = 0;
+  qsizetype stride_ = 0;
+  qreal ratio_ = 1;  // device pixels per logical pixel
   float width_ = 0;
   bool scaled_ = false;
   float x1_ = 0, y1_ = 0, x2_ = 1, y2_ = 1;
+  double x_reciprocal_ = 1, y_reciprocal_ = 1;  // 1 / (x2_ - x1_), 1 / (y2_ - y1_)
   float pen_x_ = 0, pen_y_ = 0;
-  PixelPoint pen_pixel_{0, 0};  // Map(pen_x_, pen_y_) under the current scale and size
+  // Map(pen_x_, pen_y_) under the current scale and size, if known.
+  PixelPoint pen_pixel_{0, 0};
+  bool pen_pixel_known_ = true;
+  // Whether that point is OnImage(), and then the pixel that contains it.
+  bool pen_on_image_ = true;
+  int pen_column_ = 0;
+  int pen_row_ = 0;
 };
 
 }  // namespace zoridozo
