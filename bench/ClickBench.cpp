@@ -15,17 +15,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "tests/support/RecordingOpenService.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
-#include "ui/platform/WebPageLauncher.h"
 
 namespace {
-
-// Nothing here closes the window, but if anything did, it must neither open a
-// web page nor end the benchmark.
-class NoOpenService final : public zoridozo::OpenService {
- public:
-  void Open(const zoridozo::OpenRequest& /*request*/) override {}
-};
 
 // A real display maps the window some time after show().
 bool WaitUntilExposed(QWidget& window) {
@@ -71,11 +64,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   QApplication application(argc, argv);
-  NoOpenService no_open;
-  zoridozo::SetOpenService(&no_open);
-  zoridozo::SetProgramEnd([] {});
-  benchmark::RunSpecifiedBenchmarks();
+  {
+    // Nothing here closes the window, but if anything did, it must neither
+    // open a web page nor end the benchmark.
+    const zoridozo::RecordingOpenService recording;
+    benchmark::RunSpecifiedBenchmarks();
+  }
   benchmark::Shutdown();
-  zoridozo::SetOpenService(nullptr);
   return 0;
 }

@@ -35,6 +35,7 @@
 
 #include "signal/Numeric.h"
 #include "signal/PlotSurface.h"
+#include "signal/StandInWindow.h"
 #include "signal/WaveformWindow.h"
 #include "ui/surface/ImageSurface.h"
 #include "ui/surface/VectorState.h"
@@ -57,26 +58,6 @@ class DiscardingSurface final : public PlotSurface {
   void SetScale(float, float, float, float) override {}
   void PlotPoint(float, float) override {}
   void LineTo(float, float) override {}
-};
-
-class BenchWindow final : public zoridozo::WaveformWindow {
- public:
-  BenchWindow(PlotSurface& surface, std::string af) : surface_(surface), af_(std::move(af)) {
-    Pi = zoridozo::PiSingle;
-  }
-
- protected:
-  [[nodiscard]] std::string AFText() const override { return af_; }
-  [[nodiscard]] std::string RFText() const override { return "400"; }
-  [[nodiscard]] std::string PercTText() const override { return "80"; }
-  PlotSurface& AFPic() override { return surface_; }
-  PlotSurface& RFPic() override { return surface_; }
-  PlotSurface& AMPic() override { return surface_; }
-  void ShowFrequencyWarning() override {}
-
- private:
-  PlotSurface& surface_;
-  std::string af_;
 };
 
 std::string MiBText() {
@@ -132,7 +113,7 @@ BENCHMARK(BareModulatedLoop)->Name("BareLoop/Modulated")->Unit(benchmark::kMicro
 template <void (zoridozo::WaveformWindow::*Drawing)()>
 void OnDiscardingSurface(benchmark::State& state) {
   DiscardingSurface surface;
-  BenchWindow window(surface, "50");
+  zoridozo::StandInWindow window(surface, surface, surface, "50");
   zoridozo::ClearUpperVectorState();
   while (state.KeepRunning())
     (window.*Drawing)();
@@ -152,7 +133,7 @@ template <void (zoridozo::WaveformWindow::*Drawing)()>
 void IntoPicture(benchmark::State& state, QSize picture, QRgb background) {
   zoridozo::ImageSurface surface(picture, 1.0, background, Ink);
   surface.SetWidth(AreaWidth);
-  BenchWindow window(surface, "50");
+  zoridozo::StandInWindow window(surface, surface, surface, "50");
   while (state.KeepRunning())
     (window.*Drawing)();
 }
@@ -236,7 +217,7 @@ BENCHMARK(ReadAndConvertMiBText)->Unit(benchmark::kMicrosecond);
 template <void (zoridozo::WaveformWindow::*Drawing)()>
 void WithMiBText(benchmark::State& state) {
   DiscardingSurface surface;
-  BenchWindow window(surface, MiBText());
+  zoridozo::StandInWindow window(surface, surface, surface, MiBText());
   zoridozo::ClearUpperVectorState();
   while (state.KeepRunning())
     (window.*Drawing)();

@@ -36,16 +36,11 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/RecordingOpenService.h"
 #include "ui/mainwindow/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
-#include "ui/platform/WebPageLauncher.h"
 
 namespace {
-
-class NoOpenService final : public zoridozo::OpenService {
- public:
-  void Open(const zoridozo::OpenRequest& /*request*/) override {}
-};
 
 long ResidentKiB() {
   std::ifstream statm("/proc/self/statm");
@@ -179,8 +174,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
-  NoOpenService no_open;
-  zoridozo::SetOpenService(&no_open);
+  // Nothing here closes the window, but if anything did, it must neither
+  // open a web page nor end the benchmark.
+  const zoridozo::RecordingOpenService recording;
   const QStringList arguments = QApplication::arguments();
   const bool line_edit = arguments.contains(QStringLiteral("--line-edit"));
   const qsizetype box_at = arguments.indexOf(QStringLiteral("--box"));
@@ -216,6 +212,5 @@ int main(int argc, char** argv) {
   Report("1 MiB digits", Digits(1 << 20), box);
   Report("4 MiB digits", Digits(4 << 20), box);
   Report("1 MiB mixed", Mixed(1 << 20), box);
-  zoridozo::SetOpenService(nullptr);
   return 0;
 }

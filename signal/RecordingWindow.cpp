@@ -2,24 +2,16 @@
 
 #include <utility>
 
-#include "signal/Numeric.h"
-
 namespace zoridozo {
 
 RecordingWindow::RecordingWindow(float width, std::string af, std::string rf, std::string perct)
-    : af(std::move(af)),
-      rf(std::move(rf)),
-      perct(std::move(perct)),
-      af_pic_(width),
-      rf_pic_(width),
-      am_pic_(width) {
-  Pi = PiSingle;
-}
+    : RecordingAreas(width),
+      StandInWindow(af_pic, rf_pic, am_pic, std::move(af), std::move(rf), std::move(perct)) {}
 
 void RecordingWindow::SetWidth(float width) noexcept {
-  af_pic_.SetWidth(width);
-  rf_pic_.SetWidth(width);
-  am_pic_.SetWidth(width);
+  af_pic.SetWidth(width);
+  rf_pic.SetWidth(width);
+  am_pic.SetWidth(width);
 }
 
 }  // namespace zoridozo

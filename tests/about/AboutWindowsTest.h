@@ -3,14 +3,7 @@
 #include <QObject>
 #include <vector>
 
-#include "ui/platform/WebPageLauncher.h"
-
-// Keeps every request for a web page instead of opening it.
-class RecordingService final : public zoridozo::OpenService {
- public:
-  void Open(const zoridozo::OpenRequest& request) override { requests.push_back(request); }
-  std::vector<zoridozo::OpenRequest> requests;
-};
+#include "tests/support/RecordingOpenService.h"
 
 class AboutWindowsTest : public QObject {
   Q_OBJECT
@@ -48,5 +41,5 @@ class AboutWindowsTest : public QObject {
   void noteAndLinkCaptions();
 
  private:
-  RecordingService service_;
+  zoridozo::RecordingOpenService service_;
 };

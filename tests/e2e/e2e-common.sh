@@ -67,16 +67,16 @@ EOF
 }
 
 # Picture areas: outer rectangle (border included) in client pixels, the
-# waveform-trace drawing that fills it and its background colour.
-readonly pictures=(
-  "AFPic 8 8 664 89 audio #FFE0C0"
-  "RFPic 8 136 664 89 radio #FFE0C0"
-  "AMPic 8 264 664 177 am #C0FFC0"
-)
+# waveform-trace drawing that fills it and its background colour, as the
+# window lays them out (waveform-trace reads them from the header the window
+# is built with); make_references checks that all three came.
+mapfile -t pictures < <("$trace" areas 2>/dev/null)
+readonly pictures
 
 # The expected picture of each area: waveform-trace's drawable area inside a
 # one-pixel border in the window-text colour (black under Qt's own palette).
 make_references() {
+  [ ${#pictures[@]} -eq 3 ] || fail "waveform-trace areas printed ${#pictures[@]} areas, not 3"
   local entry name x y w h drawing background size
   for entry in "${pictures[@]}"; do
     read -r name x y w h drawing background <<<"$entry"

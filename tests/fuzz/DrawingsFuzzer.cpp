@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tests/fuzz/FuzzedWindow.h"
+#include "signal/StandInWindow.h"
+#include "tests/fuzz/CheckingSurface.h"
 
 namespace {
 
@@ -47,13 +49,19 @@ float Width(const std::string& field) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> field =
       Fields(std::string_view(reinterpret_cast<const char*>(data), size));
-  zoridozo::fuzz::FuzzedWindow window(field[1], field[2], field[3], Width(field[0]));
+  const float width = Width(field[0]);
+  // The audio and carrier areas only ever get sine values, within +-1; the
+  // modulated area's y only has to be finite.
+  zoridozo::fuzz::CheckingSurface af_pic("AFPic", width, 1.0F);
+  zoridozo::fuzz::CheckingSurface rf_pic("RFPic", width, 1.0F);
+  zoridozo::fuzz::CheckingSurface am_pic("AMPic", width, std::numeric_limits<float>::max());
+  zoridozo::StandInWindow window(af_pic, rf_pic, am_pic, field[1], field[2], field[3]);
 
   window.DrawAudioFrequency();
   window.DrawRadioFrequency();
-  const std::size_t before = window.ModulatedArea().Calls();
+  const std::size_t before = am_pic.Calls();
   window.DrawModulatedSignal();
-  if (window.Warnings() > 0 && window.ModulatedArea().Calls() != before) {
+  if (window.Warnings() > 0 && am_pic.Calls() != before) {
     std::fprintf(stderr, "the frequency warning was shown, yet AMPic was drawn on\n");
     std::abort();
   }

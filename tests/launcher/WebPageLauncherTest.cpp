@@ -17,6 +17,7 @@
 
 #include "ProductInfo.h"
 #include "WebPageLauncherTest.h"
+#include "tests/support/RecordingOpenService.h"
 #include "ui/platform/WebPageLauncher.h"
 #include "ui/platform/XdgOpenService.h"
 
@@ -27,18 +28,6 @@ namespace {
 // The descriptor the test leaves open without close-on-exec; the recording
 // opener reports it if it came along.
 constexpr int LeakedDescriptor = 77;
-
-class RecordingService final : public OpenService {
- public:
-  RecordingService() { SetOpenService(this); }
-  ~RecordingService() override { SetOpenService(nullptr); }
-  RecordingService(const RecordingService&) = delete;
-  RecordingService& operator=(const RecordingService&) = delete;
-
-  void Open(const OpenRequest& request) override { requests.push_back(request); }
-
-  std::vector<OpenRequest> requests;
-};
 
 // A folder the recording opener writes to, named to it through the
 // environment, which the opener inherits.
@@ -167,7 +156,7 @@ void WebPageLauncherTest::requestCarriesTheFixedValues() {
   (new QVBoxLayout(&window))->addWidget(child);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  RecordingService recording;
+  RecordingOpenService recording;
 
   OpenProductWebPage(from_child ? child : &window);
 
@@ -192,7 +181,7 @@ void WebPageLauncherTest::ownerIsReadAtEachRequest() {
   auto* owner = new QWidget(&first);
   first.show();
   second.show();
-  RecordingService recording;
+  RecordingOpenService recording;
   OpenProductWebPage(owner);
   owner->setParent(&second);
   OpenProductWebPage(owner);
@@ -206,7 +195,7 @@ void WebPageLauncherTest::ownerIsReadAtEachRequest() {
 void WebPageLauncherTest::everyCallMakesOneRequest() {
   QWidget window;
   window.show();
-  RecordingService recording;
+  RecordingOpenService recording;
   for (std::size_t calls = 1; calls <= 5; ++calls) {
     OpenProductWebPage(&window);
     QCOMPARE(recording.requests.size(), calls);

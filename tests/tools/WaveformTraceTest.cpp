@@ -242,6 +242,16 @@ TEST(WaveformTrace, NumberPrintsWhatEachLineReadsAs) {
             "0.3333333333333333\n-0.5\n");
 }
 
+TEST(WaveformTrace, AreasAreThePictureAreasAsTheWindowShowsThem) {
+  const TraceRun run = Trace({"areas"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "AFPic 8 8 664 89 audio #FFE0C0\n"
+            "RFPic 8 136 664 89 radio #FFE0C0\n"
+            "AMPic 8 264 664 177 am #C0FFC0\n");
+  EXPECT_EQ(Trace({"areas", "extra"}).status, 2);
+}
+
 TEST(WaveformTrace, PngIsThePictureAreaOfTheDrawing) {
   struct Picture {
     const char* mode;

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "RecordingLauncher.h"
+#include "tests/support/RecordingOpenService.h"
 #include "ui/about/frmAboutProduct.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/TextBox.h"
@@ -117,7 +117,7 @@ void AccessibilityTest::modalWindowRefusesTheMainWindow_data() {
 void AccessibilityTest::modalWindowRefusesTheMainWindow() {
   QFETCH(QString, button);
   QFETCH(QString, hider);
-  RecordingLauncher launcher;
+  zoridozo::RecordingOpenService launcher;
   frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -207,7 +207,7 @@ void AccessibilityTest::textBoxReadsAndEdits() {
 }
 
 void AccessibilityTest::productWindowForAssistiveTechnology() {
-  RecordingLauncher launcher;
+  zoridozo::RecordingOpenService launcher;
   zoridozo::frmAboutProduct window("www.example.com");
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));

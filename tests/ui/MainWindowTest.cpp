@@ -16,9 +16,9 @@
 #include <string>
 
 #include "MainWindowTest.h"
-#include "RecordingLauncher.h"
 #include "signal/Numeric.h"
-#include "signal/WaveformWindow.h"
+#include "signal/StandInWindow.h"
+#include "tests/support/RecordingOpenService.h"
 #include "ui/mainwindow/PercentBox.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/TextBox.h"
@@ -43,37 +43,33 @@ zoridozo::ImageSurface Twin(const PicArea& pic) {
   return twin;
 }
 
+// Blank surfaces made like a window's picture areas.
+struct ReferenceAreas {
+  explicit ReferenceAreas(const QWidget& window)
+      : af_pic(Twin(*Find<PicArea>(window, "AFPic"))),
+        rf_pic(Twin(*Find<PicArea>(window, "RFPic"))),
+        am_pic(Twin(*Find<PicArea>(window, "AMPic"))) {}
+
+  zoridozo::ImageSurface af_pic;
+  zoridozo::ImageSurface rf_pic;
+  zoridozo::ImageSurface am_pic;
+};
+
+std::string Text(const QWidget& window, const QString& box) {
+  return Find<zoridozo::TextBox>(window, box)->Text().toStdString();
+}
+
 // The drawings run on surfaces of their own, with the texts of a window.
-class ReferenceWindow final : public zoridozo::WaveformWindow {
+class ReferenceWindow final : private ReferenceAreas, public zoridozo::StandInWindow {
  public:
   explicit ReferenceWindow(const QWidget& window)
-      : afPic(Twin(*Find<PicArea>(window, "AFPic"))),
-        rfPic(Twin(*Find<PicArea>(window, "RFPic"))),
-        amPic(Twin(*Find<PicArea>(window, "AMPic"))),
-        af_(Find<zoridozo::TextBox>(window, "AF")->Text().toStdString()),
-        rf_(Find<zoridozo::TextBox>(window, "RF")->Text().toStdString()),
-        percT_(Find<zoridozo::TextBox>(window, "PercT")->Text().toStdString()) {
-    Pi = zoridozo::PiSingle;
-  }
+      : ReferenceAreas(window),
+        StandInWindow(af_pic, rf_pic, am_pic, Text(window, "AF"), Text(window, "RF"),
+                      Text(window, "PercT")) {}
 
-  zoridozo::ImageSurface afPic;
-  zoridozo::ImageSurface rfPic;
-  zoridozo::ImageSurface amPic;
   zoridozo::ImageSurface& Surface(const QString& name) {
-    return name == "AFPic" ? afPic : name == "RFPic" ? rfPic : amPic;
+    return name == "AFPic" ? af_pic : name == "RFPic" ? rf_pic : am_pic;
   }
-
- protected:
-  std::string AFText() const override { return af_; }
-  std::string RFText() const override { return rf_; }
-  std::string PercTText() const override { return percT_; }
-  zoridozo::PlotSurface& AFPic() override { return afPic; }
-  zoridozo::PlotSurface& RFPic() override { return rfPic; }
-  zoridozo::PlotSurface& AMPic() override { return amPic; }
-  void ShowFrequencyWarning() override {}
-
- private:
-  std::string af_, rf_, percT_;
 };
 
 bool Blank(const zoridozo::ImageSurface& surface) {
@@ -460,7 +456,7 @@ void MainWindowTest::keysThatDoNothing_data() {
 void MainWindowTest::keysThatDoNothing() {
   QFETCH(QString, focus);
   QFETCH(int, key);
-  RecordingLauncher launcher;
+  zoridozo::RecordingOpenService launcher;
   frmVudavaduZiviVI window;
   window.show();
   window.activateWindow();
@@ -475,7 +471,7 @@ void MainWindowTest::keysThatDoNothing() {
     QVERIFY2(Blank(Find<PicArea>(window, name)->Image()), name);
   }
   QVERIFY(launcher.requests.empty());
-  QVERIFY(launcher.requestsAtEnds.empty());
+  QVERIFY(launcher.requests_at_ends.empty());
   QVERIFY(window.isVisible());
   QCOMPARE(QApplication::focusWidget(), target);
 }
@@ -499,7 +495,7 @@ void MainWindowTest::enterClicksTheFocusedButton() {
   QFETCH(QString, button);
   QFETCH(int, key);
   QFETCH(QString, outcome);
-  RecordingLauncher launcher;
+  zoridozo::RecordingOpenService launcher;
   frmVudavaduZiviVI window;
   window.show();
   window.activateWindow();
@@ -516,7 +512,7 @@ void MainWindowTest::enterClicksTheFocusedButton() {
 
   QVERIFY(!target->isDefault());
   if (outcome == "leaves") {
-    QCOMPARE(launcher.requestsAtEnds, std::vector<std::size_t>{1});
+    QCOMPARE(launcher.requests_at_ends, std::vector<std::size_t>{1});
     return;
   }
   QVERIFY(launcher.requests.empty());
@@ -706,7 +702,7 @@ void MainWindowTest::accessKeyRDrawsTheCarrier() {
   QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
   // An access key presses the button visibly, and the click comes after.
   QTRY_VERIFY(!Blank(Find<PicArea>(window, "RFPic")->Image()));
-  QCOMPARE(Find<PicArea>(window, "RFPic")->Image().Image(), reference.rfPic.Image());
+  QCOMPARE(Find<PicArea>(window, "RFPic")->Image().Image(), reference.Surface("RFPic").Image());
   QVERIFY(Blank(Find<PicArea>(window, "AFPic")->Image()));
   QVERIFY(Blank(Find<PicArea>(window, "AMPic")->Image()));
 }
@@ -842,7 +838,7 @@ void MainWindowTest::closeWhileModalEndsOnce_data() {
 void MainWindowTest::closeWhileModalEndsOnce() {
   QFETCH(QString, button);
   QFETCH(QString, how);
-  RecordingLauncher launcher;
+  zoridozo::RecordingOpenService launcher;
   frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -867,7 +863,7 @@ void MainWindowTest::closeWhileModalEndsOnce() {
   QCOMPARE(requestsWhileShown, std::size_t{1});
   QCOMPARE(launcher.requests.size(), std::size_t{1});
   QCOMPARE(launcher.requests.front().owner, owner);
-  QCOMPARE(launcher.requestsAtEnds, std::vector<std::size_t>{1});
+  QCOMPARE(launcher.requests_at_ends, std::vector<std::size_t>{1});
   QCOMPARE(filtered, how == "window manager");
 }
 
@@ -883,7 +879,7 @@ void MainWindowTest::windowManagerCloseTakesOnlyItsMessage_data() {
 
 void MainWindowTest::windowManagerCloseTakesOnlyItsMessage() {
   QFETCH(QString, change);
-  RecordingLauncher launcher;
+  zoridozo::RecordingOpenService launcher;
   frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -907,7 +903,7 @@ void MainWindowTest::windowManagerCloseTakesOnlyItsMessage() {
   QCoreApplication::processEvents();
   QVERIFY(window.isVisible());
   QVERIFY(launcher.requests.empty());
-  QVERIFY(launcher.requestsAtEnds.empty());
+  QVERIFY(launcher.requests_at_ends.empty());
 }
 
 void MainWindowTest::leavingOpensThePageOnceThenEnds_data() {
@@ -919,7 +915,7 @@ void MainWindowTest::leavingOpensThePageOnceThenEnds_data() {
 
 void MainWindowTest::leavingOpensThePageOnceThenEnds() {
   QFETCH(QString, how);
-  RecordingLauncher launcher;
+  zoridozo::RecordingOpenService launcher;
   frmVudavaduZiviVI window;
   window.show();
   window.activateWindow();
@@ -930,7 +926,7 @@ void MainWindowTest::leavingOpensThePageOnceThenEnds() {
     QTest::mouseClick(Find<QPushButton>(window, "cmdExit"), Qt::LeftButton);
   } else if (how == "Alt+E") {
     QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
-    QTRY_VERIFY(!launcher.requestsAtEnds.empty());
+    QTRY_VERIFY(!launcher.requests_at_ends.empty());
   } else {
     QVERIFY(window.close());  // accepted, never refused
     QVERIFY(!window.isVisible());
@@ -940,11 +936,11 @@ void MainWindowTest::leavingOpensThePageOnceThenEnds() {
   QCOMPARE(launcher.requests.front().owner, owner);
   QCOMPARE(launcher.requests.front().operation, std::string("open"));
   // The end comes once, after the request.
-  QCOMPARE(launcher.requestsAtEnds, std::vector<std::size_t>{1});
+  QCOMPARE(launcher.requests_at_ends, std::vector<std::size_t>{1});
 }
 
 void MainWindowTest::leavingWithoutAServiceStillEnds() {
-  RecordingLauncher launcher;
+  zoridozo::RecordingOpenService launcher;
   zoridozo::SetOpenService(nullptr);  // the platform's own, with nothing to run
   QTemporaryDir empty;
   QVERIFY(empty.isValid());
@@ -955,7 +951,7 @@ void MainWindowTest::leavingWithoutAServiceStillEnds() {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QTest::mouseClick(Find<QPushButton>(window, "cmdExit"), Qt::LeftButton);
   qputenv("PATH", path);
-  QCOMPARE(launcher.requestsAtEnds.size(), std::size_t{1});
+  QCOMPARE(launcher.requests_at_ends.size(), std::size_t{1});
   // No message of any kind: the main window is the only window shown.
   for (const QWidget* shown : QApplication::topLevelWidgets()) {
     QVERIFY(!shown->isVisible() || shown == &window);

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "RecordingLauncher.h"
+#include "tests/support/RecordingOpenService.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 
@@ -138,7 +138,7 @@ void ScaleFactorTest::picturesMatchTheTrace() {
   QFETCH(QString, button);
   QFETCH(QString, picture);
   QFETCH(QString, drawing);
-  RecordingLauncher launcher;
+  zoridozo::RecordingOpenService launcher;
   const QImage shown = DrawnPicture(qPrintable(button), qPrintable(picture));
   QVERIFY(!shown.isNull());
   const QImage expected = TracePicture(drawing, scale_);
@@ -151,7 +151,7 @@ void ScaleFactorTest::picturesMatchTheTrace() {
 }
 
 void ScaleFactorTest::audioCurveKeepsItsPieces() {
-  RecordingLauncher launcher;
+  zoridozo::RecordingOpenService launcher;
   const QImage shown = DrawnPicture("AFBtn", "AFPic");
   const QImage expected = TracePicture("audio", scale_);
   qsizetype fewest = 0;

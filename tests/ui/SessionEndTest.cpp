@@ -1,8 +1,8 @@
 #include <QTest>
 #include <csignal>
 
-#include "RecordingLauncher.h"
 #include "SessionEndTest.h"
+#include "tests/support/RecordingOpenService.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 #include "ui/platform/SessionEnd.h"
 
@@ -18,7 +18,7 @@ void SessionEndTest::signalClosesTheWindow_data() {
 
 void SessionEndTest::signalClosesTheWindow() {
   QFETCH(int, signal);
-  RecordingLauncher launcher;
+  zoridozo::RecordingOpenService launcher;
   window_.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window_));
   // Closing destroys the native window, so its handle is read before.
@@ -30,7 +30,7 @@ void SessionEndTest::signalClosesTheWindow() {
   QTest::qWait(20);
   QCOMPARE(launcher.requests.size(), std::size_t{1});
   QCOMPARE(launcher.requests.front().owner, owner);
-  QCOMPARE(launcher.requestsAtEnds, std::vector<std::size_t>{1});
+  QCOMPARE(launcher.requests_at_ends, std::vector<std::size_t>{1});
 }
 
 QTEST_MAIN(SessionEndTest)

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "signal/Numeric.h"
+#include "signal/PictureAreas.h"
 #include "signal/RecordingSurface.h"
 #include "signal/RecordingWindow.h"
 #include "ui/surface/ImageSurface.h"
@@ -31,6 +32,7 @@ constexpr std::string_view Usage =
     "usage: waveform-trace audio|radio|am [--width W] [--af TEXT] [--rf TEXT] [--perc TEXT] "
     "[--png FILE [--scale S]]\n"
     "       waveform-trace number < texts\n"
+    "       waveform-trace areas\n"
     "W is a number from -65536 to 65536 (default 664; with --png from 3);\n"
     "S is the device pixel ratio of the picture, from 1 to 4 (default 1), with\n"
     "W x S at most 65536; the texts default to \"50\", \"400\" and \"80\".\n";
@@ -47,7 +49,7 @@ enum class Mode { Audio, Radio, Modulated };
 
 struct Options {
   Mode mode = Mode::Audio;
-  float width = 664;
+  float width = zoridozo::PictureWidth;
   std::string af = "50";
   std::string rf = "400";
   std::string perct = "80";
@@ -169,14 +171,26 @@ void Print(const RecordingSurface::Operation& op, std::string& out) {
   out += '\n';
 }
 
+const zoridozo::PictureArea& PictureOf(Mode mode) {
+  switch (mode) {
+    case Mode::Audio:
+      return zoridozo::AudioPicture;
+    case Mode::Radio:
+      return zoridozo::RadioPicture;
+    case Mode::Modulated:
+      break;
+  }
+  return zoridozo::ModulatedPicture;
+}
+
 // Replays the operations into a picture area of the main window's kind: outer
-// width W, a one-pixel border on each side, so (W - 2) x height drawable, in
-// logical pixels; the picture holds its device pixels at the scale factor.
+// width W, a one-pixel border on each side, so (W - 2) x (height - 2)
+// drawable, in logical pixels; the picture holds its device pixels at the
+// scale factor.
 bool WritePicture(const Options& options, const RecordingSurface& area) {
-  const bool modulated = options.mode == Mode::Modulated;
-  const QSize drawable(static_cast<int>(std::lround(options.width)) - 2, modulated ? 175 : 87);
-  const QRgb background = modulated ? qRgb(0xC0, 0xFF, 0xC0) : qRgb(0xFF, 0xE0, 0xC0);
-  zoridozo::ImageSurface picture(drawable, options.scale, background, qRgb(0, 0, 0));
+  const zoridozo::PictureArea& kind = PictureOf(options.mode);
+  const QSize drawable(static_cast<int>(std::lround(options.width)) - 2, kind.HeightPixels() - 2);
+  zoridozo::ImageSurface picture(drawable, options.scale, kind.background, qRgb(0, 0, 0));
   picture.SetWidth(options.width);
   for (const RecordingSurface::Operation& op : area.Operations()) {
     switch (op.kind) {
@@ -242,6 +256,21 @@ int Numbers() {
   return 0;
 }
 
+// One line per picture area, as the window shows it at its fixed size: name,
+// left, top, outer width and height in client pixels, the drawing that fills
+// it, and its background colour as #RRGGBB.
+int Areas() {
+  for (const zoridozo::PictureArea& area : zoridozo::PictureAreas) {
+    std::array<char, 16> colour{};
+    std::snprintf(colour.data(), colour.size(), "#%06X",
+                  static_cast<unsigned>(area.background & 0xFFFFFFU));
+    std::cout << area.name << ' ' << area.LeftPixels() << ' ' << area.TopPixels() << ' '
+              << zoridozo::PictureWidth << ' ' << area.HeightPixels() << ' ' << area.drawing << ' '
+              << colour.data() << '\n';
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,6 +281,8 @@ int main(int argc, char** argv) {
     std::cout << Usage;
   } else if (std::string_view(argv[1]) == "number") {
     status = argc == 2 ? Numbers() : UsageError("number takes no arguments");
+  } else if (std::string_view(argv[1]) == "areas") {
+    status = argc == 2 ? Areas() : UsageError("areas takes no arguments");
   } else {
     Options options;
     status = ParseOptions(argc, argv, options);

@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "signal/Numeric.h"
+#include "signal/PictureAreas.h"
 #include "ui/about/AboutWindows.h"
 #include "ui/common/CaptionFont.h"
 #include "ui/common/Contrast.h"
@@ -31,10 +32,9 @@ namespace {
 using zoridozo::Px;
 using zoridozo::TwipRect;
 
-constexpr int kClientWidth = Px(10185);
+constexpr int kClientWidth = Px(zoridozo::ClientWidthTwips);
 constexpr int kClientHeight = Px(7290);
-// The picture areas keep 8 pixels of margin on the left and 7 on the right.
-constexpr int kPictureMargin = 15;
+constexpr int kPictureMargin = zoridozo::PictureMargin;
 
 // The bitmap face "MS Sans Serif" in its 8.25 pt and 9.75 pt sizes, at 96 dpi.
 // Whatever sans face stands in for it has blanks of its own width: the
@@ -112,12 +112,9 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   const QFont plainButton = zoridozo::CaptionFont(zoridozo::Face::Sans, kButtonPixels, false);
 
   // Created in tab order.
-  afPic_ = createPicArea("AFPic", TwipRect(120, 120, 9975, 1335), qRgb(0xFF, 0xE0, 0xC0),
-                         tr("Audio frequency waveform"));
-  rfPic_ = createPicArea("RFPic", TwipRect(120, 2040, 9975, 1335), qRgb(0xFF, 0xE0, 0xC0),
-                         tr("Radio frequency waveform"));
-  amPic_ = createPicArea("AMPic", TwipRect(120, 3960, 9975, 2655), qRgb(0xC0, 0xFF, 0xC0),
-                         tr("Amplitude modulated waveform"));
+  afPic_ = createPicArea(zoridozo::AudioPicture, tr("Audio frequency waveform"));
+  rfPic_ = createPicArea(zoridozo::RadioPicture, tr("Radio frequency waveform"));
+  amPic_ = createPicArea(zoridozo::ModulatedPicture, tr("Amplitude modulated waveform"));
   QPushButton* afBtn =
       createButton("AFBtn", TwipRect(3600, 1500, 3855, 495),
                    QStringLiteral("Draw &Audio Frequency"), qRgb(0xFF, 0xC0, 0x80), boldButton);
@@ -211,10 +208,11 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   connect(command1, &QPushButton::clicked, this, [this] { zoridozo::ShowAboutProgrammer(this); });
 }
 
-PicArea* frmVudavaduZiviVI::createPicArea(const char* name, const QRect& geometry, QRgb background,
-                                          const QString& role) {
-  auto* pic = new PicArea(geometry, background, this);
-  pic->setObjectName(QLatin1String(name));
+PicArea* frmVudavaduZiviVI::createPicArea(const zoridozo::PictureArea& area, const QString& role) {
+  auto* pic = new PicArea(
+      QRect(area.LeftPixels(), area.TopPixels(), area.WidthPixels(), area.HeightPixels()),
+      area.background, this);
+  pic->setObjectName(Utf8(area.name));
   pic->setAccessibleName(role);
   return pic;
 }

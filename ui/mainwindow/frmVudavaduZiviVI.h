@@ -14,6 +14,7 @@ class PercentBox;
 class PicArea;
 namespace zoridozo {
 class TextBox;
+struct PictureArea;
 }  // namespace zoridozo
 
 // The program's main window, "Zoridozo Dovu Devivived Erevavuzid": a fixed
@@ -67,8 +68,7 @@ class frmVudavaduZiviVI : public QWidget, public zoridozo::WaveformWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  PicArea* createPicArea(const char* name, const QRect& geometry, QRgb background,
-                         const QString& role);
+  PicArea* createPicArea(const zoridozo::PictureArea& area, const QString& role);
   QPushButton* createButton(const char* name, const QRect& geometry, const QString& caption,
                             QRgb face, const QFont& font);
   zoridozo::TextBox* createBox(zoridozo::TextBox* box, const char* name, const QRect& geometry,
