@@ -158,7 +158,8 @@ void Report(const char* name, const QString& text, Box box) {
     QApplication::processEvents();
     last = ResidentKiB();
     first = cycle == 0 ? last : first;
-    cycles += " " + std::to_string(last);
+    cycles += ' ';
+    cycles += std::to_string(last);
   }
   std::printf(
       "%-13s paste %6.2f  key %5.2f  arrow %5.2f  blink %5.2f  focus %5.2f  ms | KiB before %ld, "

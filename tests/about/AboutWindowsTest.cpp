@@ -531,7 +531,9 @@ void AboutWindowsTest::keysDoNothing_data() {
                                                   {"Space", Qt::Key_Space}};
   for (const char* kind : {"product", "programmer"}) {
     for (const auto& [name, key] : keys) {
-      QTest::addRow("%s window, %s", kind, name) << kind << int(key);
+      // Built as one text: GCC's -O3 cannot see that addRow()'s arguments are
+      // never null and rejects the format.
+      QTest::newRow((QByteArray(kind) + " window, " + name).constData()) << kind << int(key);
     }
   }
 }

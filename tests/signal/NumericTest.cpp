@@ -272,11 +272,13 @@ INSTANTIATE_TEST_SUITE_P(
                         t.back() = static_cast<char>(t.back() - 1);
                         return t + "e-1075";
                       }()},
-        ReferenceCase{"PointThenMiBOfDigits", "0." + Repeated("1234567890", MiB)},
+        ReferenceCase{"PointThenMiBOfDigits", std::string("0.") + Repeated("1234567890", MiB)},
         ReferenceCase{"MiBOfDigitsBeforeThePoint", Repeated("9", MiB)},
-        ReferenceCase{"MiBOfDigitsScaledBack", "1" + std::string(MiB, '0') + "e-1048576"},
-        ReferenceCase{"MiBOfLeadingZerosScaledBack", "0." + std::string(MiB, '0') + "25e1048577"},
-        ReferenceCase{"MiBOfExponentDigits", "1e-" + std::string(MiB, '9')}),
+        ReferenceCase{"MiBOfDigitsScaledBack",
+                      std::string("1") + std::string(MiB, '0') + "e-1048576"},
+        ReferenceCase{"MiBOfLeadingZerosScaledBack",
+                      std::string("0.") + std::string(MiB, '0') + "25e1048577"},
+        ReferenceCase{"MiBOfExponentDigits", std::string("1e-") + std::string(MiB, '9')}),
     [](const testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
 
 TEST(TextToNumberRounds, HalfwayTiesToEvenAndAFarDigitBreaksTheTie) {
