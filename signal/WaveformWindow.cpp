@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "signal/FailureRules.h"
 #include "signal/Numeric.h"
-#include "signal/Statement.h"
 
 namespace zoridozo {
 

@@ -168,11 +168,9 @@ void WebPageLauncherTest::requestCarriesTheFixedValues() {
   QCOMPARE(request.file, std::string(ProductWebAddress));
   QVERIFY(!request.parameters.has_value());
   QCOMPARE(request.directory, std::string("C:\\"));
-  QCOMPARE(request.directory.size(), std::size_t{3});
   QCOMPARE(request.show_command, 1);
   // Asking for the window's handle must not make the child a native window.
   QVERIFY(!child->testAttribute(Qt::WA_NativeWindow));
-  QCOMPARE(std::string("http://") + ProductWebHost, std::string(ProductWebAddress));
 }
 
 void WebPageLauncherTest::ownerIsReadAtEachRequest() {

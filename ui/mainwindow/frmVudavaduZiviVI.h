@@ -17,19 +17,17 @@ class TextBox;
 struct PictureArea;
 }  // namespace zoridozo
 
-// The program's main window, "Zoridozo Dovu Devivived Erevavuzid": a fixed
-// 679 x 486 client area with the three picture areas AFPic, RFPic and AMPic,
-// the boxes AF, RF and PercT (initially "50", "400", "80"), their labels
-// Label1 to Label3, the draw buttons AFBtn, RFBtn and AMBtn and the buttons
-// cmdExit, cmdAboutProduct and Command1. Every control's object name is its
-// name, so tests and tools find it with findChild().
+// The program's main window (its controls and layout: README, "The main
+// window"). Every control's object name is its name (AFPic, AF, AFBtn,
+// cmdExit, Label1...), so tests and tools find it with findChild().
 //
 // Constructing the window is its load event: Pi becomes PiSingle. Each draw
 // button runs its drawing on the window (see WaveformWindow) and repaints its
 // area. Space or Enter on the focused button clicks it; no button is the
 // default, so Enter anywhere else does nothing. The resize event sets every
-// picture area's Width to the client width minus 15 (664 at the fixed size),
-// and leaves them alone below 15.
+// picture area's Width to the client width less PictureMargin (PictureWidth
+// at the fixed size), and leaves them alone while the client is narrower than
+// the margin.
 //
 // Colours: the picture backgrounds, the button faces and the labels' text
 // colours are fixed. The system's button face (behind the labels), button
