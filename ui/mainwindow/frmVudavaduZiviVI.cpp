@@ -34,7 +34,6 @@ using zoridozo::TwipRect;
 
 constexpr int kClientWidth = Px(zoridozo::ClientWidthTwips);
 constexpr int kClientHeight = Px(7290);
-constexpr int kPictureMargin = zoridozo::PictureMargin;
 
 // The bitmap face "MS Sans Serif" in its 8.25 pt and 9.75 pt sizes, at 96 dpi.
 // Whatever sans face stands in for it has blanks of its own width: the
@@ -353,10 +352,10 @@ void frmVudavaduZiviVI::resizeEvent(QResizeEvent* event) {
   for (PicArea* pic : {afPic_, rfPic_, amPic_}) {
     const int client = width();
     // A negative outer width is no width: keep the last one.
-    if (client < kPictureMargin) {
+    if (client < zoridozo::PictureMargin) {
       continue;
     }
-    pic->SetWidth(static_cast<float>(client) - static_cast<float>(kPictureMargin));
+    pic->SetWidth(static_cast<float>(client) - static_cast<float>(zoridozo::PictureMargin));
   }
 }
 
