@@ -21,6 +21,7 @@
 
 #include "signal/Numeric.h"
 #include "signal/RecordingWindow.h"
+#include "signal/StandInWindow.h"
 #include "ui/surface/ImageSurface.h"
 
 extern char** environ;
@@ -269,25 +270,9 @@ TEST(WaveformTrace, PngIsThePictureAreaOfTheDrawing) {
     ASSERT_EQ(picture.size(), p.size) << p.mode;
 
     // The same drawing rendered here, straight into the surface.
-    class Direct final : public WaveformWindow {
-     public:
-      explicit Direct(ImageSurface& surface) : surface_(surface) { Pi = PiSingle; }
-
-     protected:
-      [[nodiscard]] std::string AFText() const override { return "50"; }
-      [[nodiscard]] std::string RFText() const override { return "400"; }
-      [[nodiscard]] std::string PercTText() const override { return "80"; }
-      PlotSurface& AFPic() override { return surface_; }
-      PlotSurface& RFPic() override { return surface_; }
-      PlotSurface& AMPic() override { return surface_; }
-      void ShowFrequencyWarning() override {}
-
-     private:
-      ImageSurface& surface_;
-    };
     ImageSurface surface(p.size, 1.0, p.background, 0xFF000000U);
     surface.SetWidth(664);
-    Direct window(surface);
+    StandInWindow window(surface, surface, surface);
     const std::string mode = p.mode;
     if (mode == "audio") window.DrawAudioFrequency();
     if (mode == "radio") window.DrawRadioFrequency();
