@@ -10,21 +10,30 @@
 #include "signal/Numeric.h"
 #include "signal/RecordingSurface.h"
 #include "signal/RecordingWindow.h"
-#include "signal/WaveformWindow.h"
+#include "signal/StandInWindow.h"
 
 namespace zoridozo {
 namespace {
 
+// Three recording areas, each seen through a DescribingSurface; a base of
+// DescribedWindow's own, so that they are made before the window.
+struct DescribedAreas {
+  explicit DescribedAreas(float width) : af_area(width), rf_area(width), am_area(width) {}
+
+  RecordingSurface af_area;
+  RecordingSurface rf_area;
+  RecordingSurface am_area;
+  DescribingSurface af_pic{af_area};
+  DescribingSurface rf_pic{rf_area};
+  DescribingSurface am_pic{am_area};
+};
+
 // The drawings' window with every area seen through a DescribingSurface.
-class DescribedWindow final : public WaveformWindow {
+class DescribedWindow final : private DescribedAreas, public StandInWindow {
  public:
   DescribedWindow(float width, std::string af, std::string rf, std::string perct)
-      : af_(std::move(af)), rf_(std::move(rf)), perct_(std::move(perct)) {
-    Pi = PiSingle;
-    for (RecordingSurface* area : {&af_area_, &rf_area_, &am_area_}) {
-      area->SetWidth(width);
-    }
-  }
+      : DescribedAreas(width),
+        StandInWindow(af_pic, rf_pic, am_pic, std::move(af), std::move(rf), std::move(perct)) {}
 
   // Runs the drawing and describes it, or gives "(no new drawing)".
   std::string DrawAndDescribe(Drawing drawing) {
@@ -32,44 +41,23 @@ class DescribedWindow final : public WaveformWindow {
     switch (drawing) {
       case Drawing::Audio:
         DrawAudioFrequency();
-        area = &af_pic_;
+        area = &af_pic;
         break;
       case Drawing::Carrier:
         DrawRadioFrequency();
-        area = &rf_pic_;
+        area = &rf_pic;
         break;
       case Drawing::Modulated:
         DrawModulatedSignal();
-        area = &am_pic_;
+        area = &am_pic;
         break;
     }
     const auto summary = area->TakeNewDrawing();
-    return summary ? DescribeDrawing(drawing, *summary, {af_, rf_, perct_})
+    return summary ? DescribeDrawing(drawing, *summary, {af, rf, perct})
                    : std::string("(no new drawing)");
   }
 
-  [[nodiscard]] const RecordingSurface& ModulatedArea() const noexcept { return am_area_; }
-  int warnings = 0;
-
- protected:
-  [[nodiscard]] std::string AFText() const override { return af_; }
-  [[nodiscard]] std::string RFText() const override { return rf_; }
-  [[nodiscard]] std::string PercTText() const override { return perct_; }
-  PlotSurface& AFPic() override { return af_pic_; }
-  PlotSurface& RFPic() override { return rf_pic_; }
-  PlotSurface& AMPic() override { return am_pic_; }
-  void ShowFrequencyWarning() override { ++warnings; }
-
- private:
-  std::string af_;
-  std::string rf_;
-  std::string perct_;
-  RecordingSurface af_area_;
-  RecordingSurface rf_area_;
-  RecordingSurface am_area_;
-  DescribingSurface af_pic_{af_area_};
-  DescribingSurface rf_pic_{rf_area_};
-  DescribingSurface am_pic_{am_area_};
+  [[nodiscard]] const RecordingSurface& ModulatedArea() const noexcept { return am_area; }
 };
 
 struct DescriptionCase {
