@@ -33,7 +33,7 @@ bool WaitUntilExposed(QWidget& window) {
 }
 
 void ClickToRepaint(benchmark::State& state, const char* button_name, const char* picture_name) {
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   if (!WaitUntilExposed(window)) {
     state.SkipWithError("the window was never exposed");

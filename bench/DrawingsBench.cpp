@@ -53,11 +53,11 @@ constexpr QRgb Ink = qRgb(0, 0, 0);
 
 class DiscardingSurface final : public PlotSurface {
  public:
-  [[nodiscard]] float Width() const override { return AreaWidth; }
-  void Clear() override {}
-  void SetScale(float, float, float, float) override {}
-  void PlotPoint(float, float) override {}
-  void LineTo(float, float) override {}
+  [[nodiscard]] float Width() const noexcept override { return AreaWidth; }
+  void Clear() noexcept override {}
+  void SetScale(float, float, float, float) noexcept override {}
+  void PlotPoint(float, float) noexcept override {}
+  void LineTo(float, float) noexcept override {}
 };
 
 std::string MiBText() {

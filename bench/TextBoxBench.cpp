@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
   const QString name =
       box_at > 0 && box_at + 1 < arguments.size() ? arguments.at(box_at + 1) : QStringLiteral("AF");
 
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   Box box{window.findChild<QWidget*>(name), nullptr};
   if (qobject_cast<zoridozo::TextBox*>(box.widget) == nullptr) {
     std::fprintf(stderr, "no box named %s\n", qPrintable(name));

@@ -12,24 +12,24 @@ std::optional<DrawingSummary> DescribingSurface::TakeNewDrawing() noexcept {
   return summary_;
 }
 
-void DescribingSurface::Clear() {
+void DescribingSurface::Clear() noexcept {
   target_->Clear();
   summary_ = DrawingSummary{};
   new_drawing_ = true;
 }
 
-void DescribingSurface::SetScale(float x1, float y1, float x2, float y2) {
+void DescribingSurface::SetScale(float x1, float y1, float x2, float y2) noexcept {
   target_->SetScale(x1, y1, x2, y2);
   summary_.width = x2;
   summary_.top = y1;
 }
 
-void DescribingSurface::PlotPoint(float x, float y) {
+void DescribingSurface::PlotPoint(float x, float y) noexcept {
   target_->PlotPoint(x, y);
   Note(x, y);
 }
 
-void DescribingSurface::LineTo(float x, float y) {
+void DescribingSurface::LineTo(float x, float y) noexcept {
   target_->LineTo(x, y);
   Note(x, y);
 }

@@ -34,11 +34,11 @@ class DescribingSurface final : public PlotSurface {
   // drawing has started since (no Clear: a warning stopped it before).
   [[nodiscard]] std::optional<DrawingSummary> TakeNewDrawing() noexcept;
 
-  [[nodiscard]] float Width() const override { return target_->Width(); }
-  void Clear() override;
-  void SetScale(float x1, float y1, float x2, float y2) override;
-  void PlotPoint(float x, float y) override;
-  void LineTo(float x, float y) override;
+  [[nodiscard]] float Width() const noexcept override { return target_->Width(); }
+  void Clear() noexcept override;
+  void SetScale(float x1, float y1, float x2, float y2) noexcept override;
+  void PlotPoint(float x, float y) noexcept override;
+  void LineTo(float x, float y) noexcept override;
 
  private:
   void Note(float x, float y) noexcept;

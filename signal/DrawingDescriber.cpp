@@ -52,7 +52,7 @@ bool Flat(const DrawingSummary& s) noexcept {
 
 // The phase of frequency f has left the int32 range by loop position x.
 bool PhaseStopped(double f, float x) noexcept {
-  return !PhaseDegrees(f, static_cast<double>(x)).ok();
+  return !PhaseDegrees(f, static_cast<double>(x)).Ok();
 }
 
 // "about 9 periods across, amplitude ±1", for a curve that is not flat.
@@ -94,7 +94,7 @@ std::string NothingDrawn(const DrawingSummary& s) {
 
 std::string DescribeAudio(const DrawingSummary& s, std::string_view af) {
   const Outcome<double> f = TextToNumber(af);
-  if (!f.ok()) {
+  if (!f.Ok()) {
     return "Audio sine, frequency beyond the number range: nothing drawn";
   }
   std::string text = "Audio sine, " + Number(f.value) + " Hz";
@@ -113,12 +113,12 @@ std::string DescribeAudio(const DrawingSummary& s, std::string_view af) {
 
 std::string DescribeCarrier(const DrawingSummary& s, std::string_view rf) {
   const Outcome<double> f = TextToNumber(rf);
-  std::string text = f.ok() ? "Carrier " + Number(f.value) + " Hz"
+  std::string text = f.Ok() ? "Carrier " + Number(f.value) + " Hz"
                             : std::string("Carrier, frequency beyond the number range");
   if (s.points == 0) {
     return text + NothingDrawn(s);
   }
-  if (Flat(s) || !f.ok()) {
+  if (Flat(s) || !f.Ok()) {
     return text + FlatLine(s);
   }
   text += Shape(s, f.value);
@@ -149,17 +149,17 @@ std::string DescribeModulated(const DrawingSummary& s, const DrawingTexts& texts
   const Outcome<double> m = TextToNumber(texts.perct);
   std::string text =
       "Modulated signal, carrier " + Number(fc.value) + " Hz, audio " + Number(fa.value) + " Hz, " +
-      (m.ok() ? Number(m.value) + " %" : std::string("percentage beyond the number range"));
+      (m.Ok() ? Number(m.value) + " %" : std::string("percentage beyond the number range"));
   if (s.points == 0) {
     return text + NothingDrawn(s);
   }
   const Outcome<double> r = Reciprocal(m);
   if (Flat(s)) {
     text += FlatLine(s);
-  } else if (!r.ok()) {
+  } else if (!r.Ok()) {
     // 100 / m failed (m is 0, or unreadable, or so small that the quotient
     // is beyond the double range): r stays 0.
-    text += m.ok() && m.value == 0 ? ": at 0 % " : ": ";
+    text += m.Ok() && m.value == 0 ? ": at 0 % " : ": ";
     text += "the curve is the product of the two sines, within " + std::string(PlusMinus) + "1";
   } else if (fa.value == 0) {
     text += ": no modulation, a plain carrier of amplitude " + Rounded(std::fabs(r.value));

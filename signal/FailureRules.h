@@ -23,7 +23,7 @@ class Local {
   }
   // NOLINTNEXTLINE(google-explicit-constructor): reads like the number it holds
   constexpr operator T() const noexcept { return value_.value_or(T{}); }
-  [[nodiscard]] constexpr bool empty() const noexcept { return !value_.has_value(); }
+  [[nodiscard]] constexpr bool Empty() const noexcept { return !value_.has_value(); }
 
  private:
   std::optional<T> value_;
@@ -34,7 +34,7 @@ class Local {
 // failed.
 template <class Target, class T>
 constexpr void Resume(Target& target, const Outcome<T>& outcome) noexcept {
-  if (outcome.ok()) {
+  if (outcome.Ok()) {
     target = outcome.value;
   }
 }
@@ -43,7 +43,7 @@ constexpr void Resume(Target& target, const Outcome<T>& outcome) noexcept {
 // the value, false (target untouched) when the operation failed.
 template <class Target, class T>
 [[nodiscard]] constexpr bool Assigned(Target& target, const Outcome<T>& outcome) noexcept {
-  if (!outcome.ok()) {
+  if (!outcome.Ok()) {
     return false;
   }
   target = outcome.value;

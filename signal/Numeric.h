@@ -24,7 +24,7 @@ struct Outcome {
   T value{};
   Failure failure = Failure::None;
 
-  [[nodiscard]] constexpr bool ok() const noexcept { return failure == Failure::None; }
+  [[nodiscard]] constexpr bool Ok() const noexcept { return failure == Failure::None; }
   static constexpr Outcome Failed(Failure why) noexcept { return {T{}, why}; }
 };
 
@@ -127,7 +127,7 @@ inline Outcome<std::int32_t> PhaseDegrees(double f, double i) noexcept {
 }
 
 inline Outcome<std::int32_t> PhaseDegrees(Outcome<double> f, double i) noexcept {
-  return f.ok() ? PhaseDegrees(f.value, i) : Outcome<std::int32_t>::Failed(f.failure);
+  return f.Ok() ? PhaseDegrees(f.value, i) : Outcome<std::int32_t>::Failed(f.failure);
 }
 
 inline float DegreeToRadian(float pi) noexcept {
@@ -146,7 +146,7 @@ inline Outcome<double> Reciprocal(double m) noexcept {
 }
 
 inline Outcome<double> Reciprocal(Outcome<double> m) noexcept {
-  return m.ok() ? Reciprocal(m.value) : Outcome<double>::Failed(m.failure);
+  return m.Ok() ? Reciprocal(m.value) : Outcome<double>::Failed(m.failure);
 }
 
 inline Outcome<float> ToSingle(double x) noexcept {
@@ -164,10 +164,10 @@ inline double Sin(double x) noexcept {
 }
 
 inline Outcome<bool> AtLeast(Outcome<double> a, Outcome<double> b) noexcept {
-  if (!a.ok()) {
+  if (!a.Ok()) {
     return Outcome<bool>::Failed(a.failure);
   }
-  if (!b.ok()) {
+  if (!b.Ok()) {
     return Outcome<bool>::Failed(b.failure);
   }
   return {a.value >= b.value};

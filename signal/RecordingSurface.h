@@ -24,13 +24,13 @@ class RecordingSurface final : public PlotSurface {
   [[nodiscard]] const std::vector<Operation>& Operations() const noexcept { return operations_; }
   void Forget() noexcept { operations_.clear(); }
 
-  [[nodiscard]] float Width() const override { return width_; }
-  void Clear() override { operations_.push_back({Kind::Clear}); }
-  void SetScale(float x1, float y1, float x2, float y2) override {
+  [[nodiscard]] float Width() const noexcept override { return width_; }
+  void Clear() noexcept override { operations_.push_back({Kind::Clear}); }
+  void SetScale(float x1, float y1, float x2, float y2) noexcept override {
     operations_.push_back({Kind::Scale, x1, y1, x2, y2});
   }
-  void PlotPoint(float x, float y) override { operations_.push_back({Kind::Point, x, y}); }
-  void LineTo(float x, float y) override { operations_.push_back({Kind::Line, x, y}); }
+  void PlotPoint(float x, float y) noexcept override { operations_.push_back({Kind::Point, x, y}); }
+  void LineTo(float x, float y) noexcept override { operations_.push_back({Kind::Line, x, y}); }
 
  private:
   float width_;

@@ -28,13 +28,13 @@ class StandInWindow : public WaveformWindow {
   [[nodiscard]] int Warnings() const noexcept { return warnings_; }
 
  protected:
-  [[nodiscard]] std::string AFText() const override { return af; }
-  [[nodiscard]] std::string RFText() const override { return rf; }
-  [[nodiscard]] std::string PercTText() const override { return perct; }
-  PlotSurface& AFPic() override { return af_pic_; }
-  PlotSurface& RFPic() override { return rf_pic_; }
-  PlotSurface& AMPic() override { return am_pic_; }
-  void ShowFrequencyWarning() override { ++warnings_; }
+  [[nodiscard]] std::string AFText() const noexcept override { return af; }
+  [[nodiscard]] std::string RFText() const noexcept override { return rf; }
+  [[nodiscard]] std::string PercTText() const noexcept override { return perct; }
+  PlotSurface& AFPic() noexcept override { return af_pic_; }
+  PlotSurface& RFPic() noexcept override { return rf_pic_; }
+  PlotSurface& AMPic() noexcept override { return am_pic_; }
+  void ShowFrequencyWarning() noexcept override { ++warnings_; }
 
  private:
   PlotSurface& af_pic_;

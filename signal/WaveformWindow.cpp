@@ -10,7 +10,7 @@ namespace zoridozo {
 // The texts cannot change while a drawing runs, so each is converted once and
 // its outcome, value or failure, stands for the conversion every pass makes.
 
-void WaveformWindow::DrawAudioFrequency() {
+void WaveformWindow::DrawAudioFrequency() noexcept {
   PlotSurface& pic = AFPic();
   const Outcome<double> fa = TextToNumber(AFText());
   const double k = DegreeToRadian(Pi);
@@ -29,7 +29,7 @@ void WaveformWindow::DrawAudioFrequency() {
   }
 }
 
-void WaveformWindow::DrawRadioFrequency() {
+void WaveformWindow::DrawRadioFrequency() noexcept {
   PlotSurface& pic = RFPic();
   const Outcome<double> fc = TextToNumber(RFText());
   const double k = DegreeToRadian(Pi);
@@ -47,7 +47,7 @@ void WaveformWindow::DrawRadioFrequency() {
   }
 }
 
-void WaveformWindow::DrawModulatedSignal() {
+void WaveformWindow::DrawModulatedSignal() noexcept {
   PlotSurface& pic = AMPic();
   const Outcome<double> fa = TextToNumber(AFText());
   const Outcome<double> fc = TextToNumber(RFText());
@@ -61,7 +61,7 @@ void WaveformWindow::DrawModulatedSignal() {
   Local<double> a;
 
   // A failure inside the condition goes on with the body, so it warns too.
-  if (const Outcome<bool> tooLow = AtLeast(fa, fc); !tooLow.ok() || tooLow.value) {
+  if (const Outcome<bool> too_low = AtLeast(fa, fc); !too_low.Ok() || too_low.value) {
     ShowFrequencyWarning();
     return;
   }
@@ -76,7 +76,7 @@ void WaveformWindow::DrawModulatedSignal() {
     Resume(r, Reciprocal(m));
     Resume(PlotX, ToSingle(i));
     a = Sin(pc) * (r + Sin(pa));
-    if (const Outcome<float> y = ToSingle(a); y.ok()) pic.LineTo(PlotX, y.value);  // else skipped
+    if (const Outcome<float> y = ToSingle(a); y.Ok()) pic.LineTo(PlotX, y.value);  // else skipped
   }
 }
 

@@ -34,14 +34,14 @@ class WaveformWindow {
 
   // The audio wave sin(wa t) on AFPic, as points. Stops at its first failed
   // operation and keeps what it has drawn.
-  void DrawAudioFrequency();
+  void DrawAudioFrequency() noexcept;
   // The carrier sin(wc t) on RFPic, as a line. A failed statement is skipped.
-  void DrawRadioFrequency();
+  void DrawRadioFrequency() noexcept;
   // The modulated signal sin(wc t) * (100/m + sin(wa t)) on AMPic, as a line,
   // after the frequency check: when the audio frequency is not below the radio
   // frequency (or either fails to convert) only the warning is shown and AMPic
   // keeps its picture. A failed statement is skipped.
-  void DrawModulatedSignal();
+  void DrawModulatedSignal() noexcept;
 
  protected:
   WaveformWindow() = default;
@@ -49,17 +49,17 @@ class WaveformWindow {
   WaveformWindow& operator=(const WaveformWindow&) = default;
 
   // The current texts of the boxes AF, RF and PercT, in UTF-8.
-  [[nodiscard]] virtual std::string AFText() const = 0;
-  [[nodiscard]] virtual std::string RFText() const = 0;
-  [[nodiscard]] virtual std::string PercTText() const = 0;
+  [[nodiscard]] virtual std::string AFText() const noexcept = 0;
+  [[nodiscard]] virtual std::string RFText() const noexcept = 0;
+  [[nodiscard]] virtual std::string PercTText() const noexcept = 0;
 
-  virtual PlotSurface& AFPic() = 0;
-  virtual PlotSurface& RFPic() = 0;
-  virtual PlotSurface& AMPic() = 0;
+  virtual PlotSurface& AFPic() noexcept = 0;
+  virtual PlotSurface& RFPic() noexcept = 0;
+  virtual PlotSurface& AMPic() noexcept = 0;
 
   // Shows FrequencyWarningText titled FrequencyWarningTitle, with the warning
   // icon and one OK button, and returns when it is closed.
-  virtual void ShowFrequencyWarning() = 0;
+  virtual void ShowFrequencyWarning() noexcept = 0;
 };
 
 }  // namespace zoridozo

@@ -7,7 +7,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   // Lets the desktop match the window to the installed menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(ZORIDOZO_APP_ID));
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   zoridozo::CloseOnSessionEnd(&window);
   window.show();
   return QApplication::exec();

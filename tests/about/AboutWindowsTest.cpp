@@ -60,7 +60,7 @@ QDialog* ShownAboutWindow(const QString& kind) {
 // show, then shows the window through the program's entry point. A watchdog
 // hides a window the action left shown, so a fault fails the test instead of
 // hanging it.
-void ShowAndThen(const QString& kind, QWidget* mainWindow, std::function<void(QDialog*)> action) {
+void ShowAndThen(const QString& kind, QWidget* main_window, std::function<void(QDialog*)> action) {
   bool ran = false;
   QTimer::singleShot(0, qApp, [&] {
     auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -79,19 +79,19 @@ void ShowAndThen(const QString& kind, QWidget* mainWindow, std::function<void(QD
   });
   watchdog.start(3000);
   if (kind == QLatin1String("product")) {
-    ShowAboutProduct(mainWindow);
+    ShowAboutProduct(main_window);
   } else {
-    ShowAboutProgrammer(mainWindow);
+    ShowAboutProgrammer(main_window);
   }
   QVERIFY(ran);
   QVERIFY2(!stuck, "the window was still shown after the action");
 }
 
 // Where each window is first placed: over the main window, or on the screen.
-QPoint StartPosition(const QString& kind, const QWidget& mainWindow) {
+QPoint StartPosition(const QString& kind, const QWidget& main_window) {
   const QSize size = kind == QLatin1String("product") ? QSize(468, 221) : QSize(447, 202);
   const QRect area = kind == QLatin1String("product")
-                         ? mainWindow.frameGeometry()
+                         ? main_window.frameGeometry()
                          : QGuiApplication::primaryScreen()->availableGeometry();
   return area.topLeft() +
          QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
@@ -217,7 +217,7 @@ void AboutWindowsTest::controls_data() {
   QTest::addColumn<bool>("underline");
   QTest::addColumn<Qt::Alignment>("alignment");
 
-  const QRgb windowText = QApplication::palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
+  const QRgb window_text = QApplication::palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
   const QString serif = QStringLiteral("Liberation Serif");
   const QString sans = QStringLiteral("Liberation Sans");
   const QString narrow = QStringLiteral("Nimbus Sans Narrow");
@@ -249,19 +249,19 @@ void AboutWindowsTest::controls_data() {
                                             << narrow << 29 << true << false << left;
   QTest::newRow("author lblLabel 0, the name")
       << "programmer"
-      << "lblLabel0" << QRect(144, 56, 289, 33) << windowText << false << serif << 29 << true
+      << "lblLabel0" << QRect(144, 56, 289, 33) << window_text << false << serif << 29 << true
       << false << left;
   QTest::newRow("author lblLabel 1, qualification")
       << "programmer"
-      << "lblLabel1" << QRect(144, 96, 273, 17) << windowText << false << sans << 13 << true
+      << "lblLabel1" << QRect(144, 96, 273, 17) << window_text << false << sans << 13 << true
       << false << left;
   QTest::newRow("author lblLabel 2, profession")
       << "programmer"
-      << "lblLabel2" << QRect(144, 120, 273, 41) << windowText << false << sans << 13 << true
+      << "lblLabel2" << QRect(144, 120, 273, 41) << window_text << false << sans << 13 << true
       << false << left;
   QTest::newRow("author lblLabel 3, telephone")
       << "programmer"
-      << "lblLabel3" << QRect(144, 176, 273, 17) << windowText << false << sans << 13 << true
+      << "lblLabel3" << QRect(144, 176, 273, 17) << window_text << false << sans << 13 << true
       << false << left;
   QTest::newRow("author Line1, 2 px under the name")
       << "programmer"
@@ -483,9 +483,9 @@ void AboutWindowsTest::clickMap() {
   // Pressing there and letting go elsewhere, or using another button, is no click.
   window->show();
   // Let go over the background, or past the edge where the background is the element.
-  const bool onBackground = window->childAt(point) == nullptr;
+  const bool on_background = window->childAt(point) == nullptr;
   const QPoint away = kind == QLatin1String("product") ? QPoint(460, 215)
-                      : onBackground                   ? QPoint(460, 100)
+                      : on_background                  ? QPoint(460, 100)
                                                        : QPoint(440, 150);
   QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, point);
   QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, away);

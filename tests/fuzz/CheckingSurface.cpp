@@ -9,24 +9,24 @@ namespace zoridozo::fuzz {
 CheckingSurface::CheckingSurface(const char* name, float width, float y_limit) noexcept
     : name_(name), width_(width), y_limit_(y_limit) {}
 
-void CheckingSurface::Clear() {
+void CheckingSurface::Clear() noexcept {
   ++calls_;
   cleared_ = true;
   scaled_ = false;
   plotted_ = false;
 }
 
-void CheckingSurface::SetScale(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/) {
+void CheckingSurface::SetScale(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/) noexcept {
   ++calls_;
   scaled_ = cleared_;
 }
 
-void CheckingSurface::PlotPoint(float x, float y) {
+void CheckingSurface::PlotPoint(float x, float y) noexcept {
   ++calls_;
   Check("PlotPoint", x, y);
 }
 
-void CheckingSurface::LineTo(float x, float y) {
+void CheckingSurface::LineTo(float x, float y) noexcept {
   ++calls_;
   Check("LineTo", x, y);
 }

@@ -19,11 +19,11 @@ class CheckingSurface final : public PlotSurface {
   // Calls received so far, of any kind.
   [[nodiscard]] std::size_t Calls() const noexcept { return calls_; }
 
-  [[nodiscard]] float Width() const override { return width_; }
-  void Clear() override;
-  void SetScale(float x1, float y1, float x2, float y2) override;
-  void PlotPoint(float x, float y) override;
-  void LineTo(float x, float y) override;
+  [[nodiscard]] float Width() const noexcept override { return width_; }
+  void Clear() noexcept override;
+  void SetScale(float x1, float y1, float x2, float y2) noexcept override;
+  void PlotPoint(float x, float y) noexcept override;
+  void LineTo(float x, float y) noexcept override;
 
  private:
   void Check(const char* operation, float x, float y);

@@ -35,7 +35,7 @@ std::vector<std::string> Fields(std::string_view input) {
   return fields;
 }
 
-float Width(const std::string& field) {
+float Width(const std::string& field) noexcept {
   float width = 0;
   std::from_chars(field.data(), field.data() + field.size(), width);
   if (!std::isfinite(width)) {

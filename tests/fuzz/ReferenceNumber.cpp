@@ -65,7 +65,7 @@ locale_t CLocale() {
 
 }  // namespace
 
-ReferenceNumber ReferenceTextToNumber(std::string_view text) {
+ReferenceNumber ReferenceTextToNumber(std::string_view text) noexcept {
   std::string s;
   for (const char c : text) {
     if (c != ' ' && c != '\t' && c != '\n') {

@@ -17,6 +17,6 @@ struct ReferenceNumber {
 
 // Never throws; aborts with a message if the C library rejects the text the
 // model built for it, since that would be a fault of the model itself.
-ReferenceNumber ReferenceTextToNumber(std::string_view text);
+ReferenceNumber ReferenceTextToNumber(std::string_view text) noexcept;
 
 }  // namespace zoridozo::fuzz

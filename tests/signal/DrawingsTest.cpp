@@ -79,7 +79,7 @@ std::uint32_t Bits(float x) {
 }
 
 // single(pi / 180), the radians of one degree.
-const float kDegree = [] {
+const float Degree = [] {
   const std::uint32_t bits = 0x3C8EFA35U;
   float k = 0;
   std::memcpy(&k, &bits, sizeof k);
@@ -94,7 +94,7 @@ int PhaseAtPass(Drawing drawing, const std::string& frequency, int pass) {
   (drawing == Drawing::Audio ? window.af : window.rf) = frequency;
   const std::size_t plotted = Draw(window, drawing).size() - 2;
   EXPECT_EQ(plotted, static_cast<std::size_t>(pass) + 1) << "the drawing did not stop there";
-  return static_cast<int>(std::lround(window.Angle / kDegree));
+  return static_cast<int>(std::lround(window.Angle / Degree));
 }
 
 double SinDegrees(int degrees) {
@@ -331,8 +331,8 @@ TEST(Exactness, AudioAndCarrierAreTheSinglesOfTheSineOfTheSingleAngle) {
   ASSERT_EQ(carrier.size(), 6630U);
   for (int n = 0; n < 6630; ++n) {
     // Angle = single(k * d), k * d in double; then the sine of that single.
-    const float audio_angle = static_cast<float>(double{kDegree} * AudioPhase40(n));
-    const float carrier_angle = static_cast<float>(double{kDegree} * CarrierPhase400(n));
+    const float audio_angle = static_cast<float>(double{Degree} * AudioPhase40(n));
+    const float carrier_angle = static_cast<float>(double{Degree} * CarrierPhase400(n));
     ASSERT_EQ(Bits(audio[n]), Bits(static_cast<float>(ExactSin(audio_angle)))) << "pass " << n;
     ASSERT_EQ(Bits(carrier[n]), Bits(static_cast<float>(ExactSin(carrier_angle)))) << "pass " << n;
   }
@@ -342,7 +342,7 @@ TEST(Exactness, ModulatedKeepsItsAnglesInDouble) {
   RecordingWindow window(664, "40", "400", "80");
   const std::vector<float> ys = Ys(Draw(window, Drawing::Modulated));
   ASSERT_EQ(ys.size(), 6630U);
-  const long double k = kDegree;
+  const long double k = Degree;
   for (int n = 0; n < 6630; ++n) {
     const long double a =
         ExactSin(k * CarrierPhase400(n)) * (1.25L + ExactSin(k * AudioPhase40(n)));
@@ -477,7 +477,7 @@ TEST(WindowSingles, KeepTheirValuesBetweenDrawings) {
   const float angle = window.Angle;
   const float plot_y = window.PlotY;
   EXPECT_EQ(window.PlotX, 662.9F);
-  EXPECT_EQ(angle, kDegree * static_cast<float>(PhaseAtPass(Drawing::Audio, "50", 6629)));
+  EXPECT_EQ(angle, Degree * static_cast<float>(PhaseAtPass(Drawing::Audio, "50", 6629)));
 
   window.SetWidth(100);
   window.DrawModulatedSignal();  // writes PlotX only

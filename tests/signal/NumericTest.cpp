@@ -58,11 +58,11 @@ TEST_P(TextToNumberReads, TheLeadingNumber) {
     EXPECT_EQ(got.failure, Failure::Overflow);
     return;
   }
-  ASSERT_TRUE(got.ok()) << "unexpected failure";
+  ASSERT_TRUE(got.Ok()) << "unexpected failure";
   EXPECT_EQ(Bits(got.value), Bits(*c.value)) << "got " << got.value << ", want " << *c.value;
 }
 
-constexpr std::optional<double> kOverflow = std::nullopt;
+constexpr std::optional<double> Overflow = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     Decimal, TextToNumberReads,
@@ -84,12 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Empty", "", 0}, TextCase{"OnlyBlanks", "  \t ", 0},
         TextCase{"SignOnly", "-", -0.0}, TextCase{"PointOnly", ".", 0},
         TextCase{"ExponentOnly", "e5", 0}, TextCase{"DoubleSign", "+-5", 0},
-        TextCase{"TenthIsNearest", "0.1", 0.1}, TextCase{"Overflow", "1e999", kOverflow},
-        TextCase{"NegativeOverflow", "-1e999", kOverflow},
-        TextCase{"OverflowJustAboveTheLargestDouble", "1.7976931348623159e308", kOverflow},
+        TextCase{"TenthIsNearest", "0.1", 0.1}, TextCase{"Overflow", "1e999", Overflow},
+        TextCase{"NegativeOverflow", "-1e999", Overflow},
+        TextCase{"OverflowJustAboveTheLargestDouble", "1.7976931348623159e308", Overflow},
         TextCase{"LargestDoubleByRounding", "1.7976931348623158e308",
                  std::numeric_limits<double>::max()},
-        TextCase{"HugeExponentOverflows", "1e99999999999999999999", kOverflow},
+        TextCase{"HugeExponentOverflows", "1e99999999999999999999", Overflow},
         TextCase{"SubnormalIsAValue", "1e-320", DoubleFromBits(0x7E8)},
         TextCase{"SmallestSubnormal", "5e-324", DoubleFromBits(1)},
         TextCase{"BelowHalfTheSmallestSubnormalIsZero", "2.4703282292062327e-324", 0},
@@ -125,12 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"Hex32BitsAreSigned", "&HFFFFFFFF", -1},
                     TextCase{"Hex32BitSmallest", "&H80000000", -2147483648.0},
                     TextCase{"HexLeadingZerosDoNotCount", "&H0000000000FFFF", -1},
-                    TextCase{"HexBeyond32BitsOverflows", "&H100000000", kOverflow},
+                    TextCase{"HexBeyond32BitsOverflows", "&H100000000", Overflow},
                     TextCase{"HexStopsAtNonDigit", "&H1G", 1}, TextCase{"HexNoDigits", "&H", 0},
                     TextCase{"Octal", "&O17", 15}, TextCase{"OctalLowerCase", "&o17", 15},
                     TextCase{"Octal16BitsAreSigned", "&O177777", -1},
                     TextCase{"Octal32BitsAreSigned", "&O37777777777", -1},
-                    TextCase{"OctalBeyond32BitsOverflows", "&O40000000000", kOverflow},
+                    TextCase{"OctalBeyond32BitsOverflows", "&O40000000000", Overflow},
                     TextCase{"OctalStopsAtEight", "&O178", 15}, TextCase{"AmpersandAlone", "&", 0},
                     TextCase{"UnknownBase", "&X1F", 0}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
@@ -234,7 +234,7 @@ TEST_P(TextToNumberRounds, LikeTheCLibraryUnderTheCLocale) {
     EXPECT_EQ(got.failure, Failure::Overflow);
     return;
   }
-  ASSERT_TRUE(got.ok());
+  ASSERT_TRUE(got.Ok());
   EXPECT_EQ(Bits(got.value), Bits(*want)) << "got " << got.value << ", want " << *want;
 }
 
@@ -347,7 +347,7 @@ TEST_P(PhaseDegreesOf, FrequencyAndPosition) {
     EXPECT_EQ(got.failure, Failure::Overflow);
     return;
   }
-  ASSERT_TRUE(got.ok());
+  ASSERT_TRUE(got.Ok());
   EXPECT_EQ(got.value, *c.phase);
 }
 
@@ -493,23 +493,24 @@ TEST_P(ToSingleOf, Double) {
     EXPECT_EQ(got.failure, Failure::Overflow);
     return;
   }
-  ASSERT_TRUE(got.ok());
+  ASSERT_TRUE(got.Ok());
   EXPECT_EQ(Bits(got.value), *c.bits);
 }
 
-constexpr double kSingleHalfwayToInfinity = 0x1.fffffep127 + 0x1p103;
+constexpr double SingleHalfwayToInfinity = 0x1.fffffep127 + 0x1p103;
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ToSingleOf,
-    testing::Values(
-        SingleCase{"Tenth", 0.1, 0x3DCCCCCDU}, SingleCase{"TieToEven", 1.0 + 0x1p-24, 0x3F800000U},
-        SingleCase{"Largest", 0x1.fffffep127, 0x7F7FFFFFU},
-        SingleCase{"JustBelowHalfwayToInfinity", std::nextafter(kSingleHalfwayToInfinity, 0.0),
-                   0x7F7FFFFFU},
-        SingleCase{"HalfwayToInfinity", kSingleHalfwayToInfinity, std::nullopt},
-        SingleCase{"NegativeHalfwayToInfinity", -kSingleHalfwayToInfinity, std::nullopt},
-        SingleCase{"FarBeyond", 1e302, std::nullopt}, SingleCase{"TinyIsZero", 1e-50, 0U},
-        SingleCase{"TinyNegativeIsNegativeZero", -1e-50, 0x80000000U}),
+    testing::Values(SingleCase{"Tenth", 0.1, 0x3DCCCCCDU},
+                    SingleCase{"TieToEven", 1.0 + 0x1p-24, 0x3F800000U},
+                    SingleCase{"Largest", 0x1.fffffep127, 0x7F7FFFFFU},
+                    SingleCase{"JustBelowHalfwayToInfinity",
+                               std::nextafter(SingleHalfwayToInfinity, 0.0), 0x7F7FFFFFU},
+                    SingleCase{"HalfwayToInfinity", SingleHalfwayToInfinity, std::nullopt},
+                    SingleCase{"NegativeHalfwayToInfinity", -SingleHalfwayToInfinity, std::nullopt},
+                    SingleCase{"FarBeyond", 1e302, std::nullopt},
+                    SingleCase{"TinyIsZero", 1e-50, 0U},
+                    SingleCase{"TinyNegativeIsNegativeZero", -1e-50, 0x80000000U}),
     [](const testing::TestParamInfo<SingleCase>& info) { return std::string(info.param.name); });
 
 TEST(AtLeast, ComparesOrPassesOnTheFailure) {

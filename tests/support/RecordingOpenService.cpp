@@ -12,7 +12,7 @@ RecordingOpenService::~RecordingOpenService() {
   SetProgramEnd({});
 }
 
-void RecordingOpenService::Open(const OpenRequest& request) {
+void RecordingOpenService::Open(const OpenRequest& request) noexcept {
   requests.push_back(request);
 }
 

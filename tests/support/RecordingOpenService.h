@@ -19,7 +19,7 @@ class RecordingOpenService final : public OpenService {
   RecordingOpenService(const RecordingOpenService&) = delete;
   RecordingOpenService& operator=(const RecordingOpenService&) = delete;
 
-  void Open(const OpenRequest& request) override;
+  void Open(const OpenRequest& request) noexcept override;
 
   std::vector<OpenRequest> requests;
   std::vector<std::size_t> requests_at_ends;

@@ -63,7 +63,7 @@ const QString Modulated = QStringLiteral(
 }  // namespace
 
 void AccessibilityTest::mainWindowIsAFrame() {
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QAccessibleInterface* frame = Interface(&window);
@@ -79,7 +79,7 @@ void AccessibilityTest::mainWindowIsAFrame() {
 }
 
 void AccessibilityTest::descriptionsFollowTheDrawings() {
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QWidget* af_pic = Find(window, "AFPic");
@@ -118,7 +118,7 @@ void AccessibilityTest::modalWindowRefusesTheMainWindow() {
   QFETCH(QString, button);
   QFETCH(QString, hider);
   zoridozo::RecordingOpenService launcher;
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QWidget* af_btn = Find(window, "AFBtn");
@@ -165,7 +165,7 @@ void AccessibilityTest::modalWindowRefusesTheMainWindow() {
 }
 
 void AccessibilityTest::textBoxReadsAndEdits() {
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   auto* box = Find<zoridozo::TextBox>(window, "RF");

@@ -71,7 +71,7 @@ void AnyFontTest::onlyTheOfferedFacesResolve() {
     dejavu = dejavu || family.startsWith(QLatin1String("DejaVu"));
   }
   QVERIFY(dejavu);
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   const auto* label = window.findChild<QLabel*>(QStringLiteral("Label1"));
   QVERIFY(QFontInfo(label->font()).family().startsWith(QLatin1String("DejaVu")));
 }
@@ -90,7 +90,7 @@ void AnyFontTest::sentencesRead_data() {
 void AnyFontTest::sentencesRead() {
   QFETCH(QString, box);
   QFETCH(QString, coveredBy);
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   auto* label = window.findChild<QLabel*>(QTest::currentDataTag());
@@ -99,26 +99,26 @@ void AnyFontTest::sentencesRead() {
     QFAIL("label or box missing");
   }
   const int left = label->x();
-  const int boxStart = edit->x() - left;
-  const int boxEnd = edit->x() + edit->width() - left;  // first column past the box
-  int visibleEnd = label->width();
+  const int box_start = edit->x() - left;
+  const int box_end = edit->x() + edit->width() - left;  // first column past the box
+  int visible_end = label->width();
   if (!coveredBy.isEmpty()) {
-    visibleEnd = window.findChild<QWidget*>(coveredBy)->x() - left;
+    visible_end = window.findChild<QWidget*>(coveredBy)->x() - left;
   }
-  QVERIFY(boxEnd < visibleEnd);
+  QVERIFY(box_end < visible_end);
 
   const QList<int> ink = InkColumns(Unclipped(*label), qRgb(255, 255, 255));
   QVERIFY(!ink.isEmpty());
   int before = 0;
   int after = 0;
   for (const int x : ink) {
-    QVERIFY2(x < boxStart || (x >= boxEnd && x < visibleEnd),
+    QVERIFY2(x < box_start || (x >= box_end && x < visible_end),
              qPrintable(QStringLiteral("ink at column %1: box %2..%3, visible to %4")
                             .arg(x)
-                            .arg(boxStart)
-                            .arg(boxEnd - 1)
-                            .arg(visibleEnd - 1)));
-    (x < boxStart ? before : after) += 1;
+                            .arg(box_start)
+                            .arg(box_end - 1)
+                            .arg(visible_end - 1)));
+    (x < box_start ? before : after) += 1;
   }
   QVERIFY(before > 0);
   QVERIFY(after > 0);
@@ -130,13 +130,14 @@ void AnyFontTest::sentencesRead() {
   const QImage shown = Rgb32(window.grab(label->geometry()).toImage());
   const QList<int> painted = InkColumns(own, face.rgb());
   QCOMPARE(painted.size(), ink.size());
-  for (int x = boxEnd; x < visibleEnd; ++x) {
+  for (int x = box_end; x < visible_end; ++x) {
     for (int y = 0; y < own.height(); ++y) {
       QCOMPARE(shown.pixel(x, y), own.pixel(x, y));
     }
   }
-  QCOMPARE(InkColumns(shown.copy(boxEnd, 0, visibleEnd - boxEnd, own.height()), face.rgb()).size(),
-           after);
+  QCOMPARE(
+      InkColumns(shown.copy(box_end, 0, visible_end - box_end, own.height()), face.rgb()).size(),
+      after);
 }
 
 void AnyFontTest::captionsFit_data() {

@@ -34,7 +34,7 @@ T* Find(const QWidget& window, const QString& name) {
 }
 
 // A surface made like the picture area's, blank.
-zoridozo::ImageSurface Twin(const PicArea& pic) {
+zoridozo::ImageSurface Twin(const zoridozo::PicArea& pic) {
   const zoridozo::ImageSurface& surface = pic.Image();
   zoridozo::ImageSurface twin(surface.Image().deviceIndependentSize().toSize(),
                               surface.Image().devicePixelRatio(), surface.Background(),
@@ -46,9 +46,9 @@ zoridozo::ImageSurface Twin(const PicArea& pic) {
 // Blank surfaces made like a window's picture areas.
 struct ReferenceAreas {
   explicit ReferenceAreas(const QWidget& window)
-      : af_pic(Twin(*Find<PicArea>(window, "AFPic"))),
-        rf_pic(Twin(*Find<PicArea>(window, "RFPic"))),
-        am_pic(Twin(*Find<PicArea>(window, "AMPic"))) {}
+      : af_pic(Twin(*Find<zoridozo::PicArea>(window, "AFPic"))),
+        rf_pic(Twin(*Find<zoridozo::PicArea>(window, "RFPic"))),
+        am_pic(Twin(*Find<zoridozo::PicArea>(window, "AMPic"))) {}
 
   zoridozo::ImageSurface af_pic;
   zoridozo::ImageSurface rf_pic;
@@ -90,7 +90,7 @@ QImage Rgb32(QImage image) {
 }
 
 // What the area shows inside its border.
-QImage Shown(PicArea& pic) {
+QImage Shown(zoridozo::PicArea& pic) {
   return Rgb32(pic.grab(pic.rect().adjusted(1, 1, -1, -1)).toImage());
 }
 
@@ -172,7 +172,7 @@ xcb_client_message_event_t DeleteWindowMessage(const QWidget& window) {
 }  // namespace
 
 void MainWindowTest::windowFrame() {
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   QCOMPARE(window.objectName(), QString("frmVudavaduZiviVI"));
   QCOMPARE(window.windowTitle(), QString("Zoridozo Dovu Devivived Erevavuzid"));
   QCOMPARE(std::bit_cast<std::uint32_t>(window.Pi), 0x40490FDBU);
@@ -218,49 +218,51 @@ void MainWindowTest::controls_data() {
   QTest::addColumn<QString>("accessibleName");
 
   const QPalette system = QApplication::palette();
-  const QColor windowText = system.color(QPalette::WindowText);
+  const QColor window_text = system.color(QPalette::WindowText);
   const QColor face = system.color(QPalette::Button);
-  const QColor buttonText = system.color(QPalette::ButtonText);
-  const QColor boxBack = system.color(QPalette::Base);
-  const QColor boxText = system.color(QPalette::Text);
+  const QColor button_text = system.color(QPalette::ButtonText);
+  const QColor box_back = system.color(QPalette::Base);
+  const QColor box_text = system.color(QPalette::Text);
   const QString blanks15(15, ' '), blanks14(14, ' '), blanks10(10, ' ');
   const auto alt = [](Qt::Key key) { return QKeySequence(Qt::ALT | key); };
 
   // Picture areas as they are after start-up: 664 wide.
-  QTest::newRow("AFPic") << QRect(8, 8, 664, 89) << QColor(0xFFE0C0) << windowText << 0 << false
+  QTest::newRow("AFPic") << QRect(8, 8, 664, 89) << QColor(0xFFE0C0) << window_text << 0 << false
                          << QString() << QKeySequence() << "Audio frequency waveform";
-  QTest::newRow("RFPic") << QRect(8, 136, 664, 89) << QColor(0xFFE0C0) << windowText << 0 << false
+  QTest::newRow("RFPic") << QRect(8, 136, 664, 89) << QColor(0xFFE0C0) << window_text << 0 << false
                          << QString() << QKeySequence() << "Radio frequency waveform";
-  QTest::newRow("AMPic") << QRect(8, 264, 664, 177) << QColor(0xC0FFC0) << windowText << 0 << false
+  QTest::newRow("AMPic") << QRect(8, 264, 664, 177) << QColor(0xC0FFC0) << window_text << 0 << false
                          << QString() << QKeySequence() << "Amplitude modulated waveform";
-  QTest::newRow("AFBtn") << QRect(240, 100, 257, 33) << QColor(0xFFC080) << buttonText << 11 << true
-                         << "Draw &Audio Frequency" << alt(Qt::Key_A) << "Draw Audio Frequency";
-  QTest::newRow("RFBtn") << QRect(240, 228, 257, 33) << QColor(0xFFC080) << buttonText << 11 << true
-                         << "Draw &Radio Frequency" << alt(Qt::Key_R) << "Draw Radio Frequency";
-  QTest::newRow("AMBtn") << QRect(240, 448, 257, 33) << QColor(0x00FF00) << buttonText << 11 << true
-                         << "Draw &Amplitue Modulated Signal" << alt(Qt::Key_A)
+  QTest::newRow("AFBtn") << QRect(240, 100, 257, 33) << QColor(0xFFC080) << button_text << 11
+                         << true << "Draw &Audio Frequency" << alt(Qt::Key_A)
+                         << "Draw Audio Frequency";
+  QTest::newRow("RFBtn") << QRect(240, 228, 257, 33) << QColor(0xFFC080) << button_text << 11
+                         << true << "Draw &Radio Frequency" << alt(Qt::Key_R)
+                         << "Draw Radio Frequency";
+  QTest::newRow("AMBtn") << QRect(240, 448, 257, 33) << QColor(0x00FF00) << button_text << 11
+                         << true << "Draw &Amplitue Modulated Signal" << alt(Qt::Key_A)
                          << "Draw Amplitude Modulated Signal";
-  QTest::newRow("AF") << QRect(160, 104, 33, 19) << boxBack << boxText << 13 << true << "50"
+  QTest::newRow("AF") << QRect(160, 104, 33, 19) << box_back << box_text << 13 << true << "50"
                       << QKeySequence() << "Audio frequency in hertz";
   QTest::newRow("Label1") << QRect(16, 104, 209, 17) << face << QColor(0xC04000) << 13 << true
                           << "Audio Frequency:" + blanks15 + "Hz" << QKeySequence()
                           << "Audio Frequency: Hz";
-  QTest::newRow("RF") << QRect(160, 232, 33, 19) << boxBack << boxText << 13 << true << "400"
+  QTest::newRow("RF") << QRect(160, 232, 33, 19) << box_back << box_text << 13 << true << "400"
                       << QKeySequence() << "Radio frequency in hertz";
   QTest::newRow("Label2") << QRect(16, 232, 217, 17) << face << QColor(0xC04000) << 13 << true
                           << "Radio Frequency:" + blanks14 + "Hz" << QKeySequence()
                           << "Radio Frequency: Hz";
-  QTest::newRow("PercT") << QRect(184, 448, 33, 19) << boxBack << boxText << 13 << true << "80"
+  QTest::newRow("PercT") << QRect(184, 448, 33, 19) << box_back << box_text << 13 << true << "80"
                          << QKeySequence() << "Percentage modulation";
   QTest::newRow("Label3") << QRect(16, 448, 233, 17) << face << QColor(0x008000) << 13 << true
                           << "Percentage Modulation:" + blanks10 + "%" << QKeySequence()
                           << "Percentage Modulation: %";
-  QTest::newRow("cmdExit") << QRect(512, 448, 153, 33) << QColor(0xFF8080) << buttonText << 11
+  QTest::newRow("cmdExit") << QRect(512, 448, 153, 33) << QColor(0xFF8080) << button_text << 11
                            << false << "&Exit" << alt(Qt::Key_E) << "Exit";
   QTest::newRow("cmdAboutProduct")
-      << QRect(504, 100, 153, 33) << QColor(0xC0C0FF) << buttonText << 11 << false
+      << QRect(504, 100, 153, 33) << QColor(0xC0C0FF) << button_text << 11 << false
       << "&About Product" << alt(Qt::Key_A) << "About Product";
-  QTest::newRow("Command1") << QRect(504, 228, 153, 33) << QColor(0xC0C0FF) << buttonText << 11
+  QTest::newRow("Command1") << QRect(504, 228, 153, 33) << QColor(0xC0C0FF) << button_text << 11
                             << false << "&About Programmer" << alt(Qt::Key_A) << "About Programmer";
 }
 
@@ -274,7 +276,7 @@ void MainWindowTest::controls() {
   QFETCH(QKeySequence, accessKey);
   QFETCH(QString, accessibleName);
 
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QWidget* control = Find(window, QTest::currentDataTag());
@@ -287,7 +289,7 @@ void MainWindowTest::controls() {
   }
 
   const QImage painted = Rgb32(control->grab().toImage());
-  if (auto* pic = qobject_cast<PicArea*>(control)) {
+  if (auto* pic = qobject_cast<zoridozo::PicArea*>(control)) {
     QCOMPARE(QColor(pic->Image().Background()), background);
     QCOMPARE(QColor(pic->Image().Foreground()), foreground);
     QCOMPARE(pic->Width(), static_cast<float>(geometry.width()));
@@ -309,11 +311,11 @@ void MainWindowTest::controls() {
     QCOMPARE(box->palette().color(QPalette::Text), foreground);
     QCOMPARE(box->Text(), caption);
     // No length limit: far past a line edit's default of 32767.
-    const QString longText(100000, QLatin1Char('7'));
+    const QString long_text(100000, QLatin1Char('7'));
     box->SelectAll();
-    box->Insert(longText);
-    QCOMPARE(box->Text(), longText);
-    QCOMPARE(qobject_cast<PercentBox*>(box) != nullptr,
+    box->Insert(long_text);
+    QCOMPARE(box->Text(), long_text);
+    QCOMPARE(qobject_cast<zoridozo::PercentBox*>(box) != nullptr,
              QTest::currentDataTag() == QString("PercT"));
   } else if (auto* label = qobject_cast<QLabel*>(control)) {
     QVERIFY(label->autoFillBackground());
@@ -351,7 +353,7 @@ void MainWindowTest::textsFitTheirSentences() {
   QFETCH(QString, box);
   QFETCH(QString, before);
   QFETCH(QString, after);
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   auto* label = Find<QLabel>(window, QTest::currentDataTag());
@@ -365,21 +367,21 @@ void MainWindowTest::textsFitTheirSentences() {
   QVERIFY(caption.startsWith(before) && caption.endsWith(after));
   const QFontMetricsF metrics(label->font());
   const qreal origin = label->x() + label->contentsRect().left() + label->margin();
-  const qreal beforeEnds = origin + metrics.horizontalAdvance(before);
-  const qreal afterStarts = origin + metrics.horizontalAdvance(caption.chopped(after.size()));
-  const qreal afterEnds = origin + metrics.horizontalAdvance(caption);
+  const qreal before_ends = origin + metrics.horizontalAdvance(before);
+  const qreal after_starts = origin + metrics.horizontalAdvance(caption.chopped(after.size()));
+  const qreal after_ends = origin + metrics.horizontalAdvance(caption);
 
   // Whatever covers the label's right end hides that part of it.
-  qreal visibleRight = label->geometry().right() + 1;
+  qreal visible_right = label->geometry().right() + 1;
   for (QWidget* other : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (other != label && other != edit && other->geometry().intersects(label->geometry())) {
-      visibleRight = std::min<qreal>(visibleRight, other->x());
+      visible_right = std::min<qreal>(visible_right, other->x());
     }
   }
   QCOMPARE(edit->y(), label->y());
-  QVERIFY2(beforeEnds < edit->x(), qPrintable(QString::number(beforeEnds)));
-  QVERIFY2(afterStarts > edit->geometry().right() + 1, qPrintable(QString::number(afterStarts)));
-  QVERIFY2(afterEnds <= visibleRight, qPrintable(QString::number(afterEnds)));
+  QVERIFY2(before_ends < edit->x(), qPrintable(QString::number(before_ends)));
+  QVERIFY2(after_starts > edit->geometry().right() + 1, qPrintable(QString::number(after_starts)));
+  QVERIFY2(after_ends <= visible_right, qPrintable(QString::number(after_ends)));
 }
 
 void MainWindowTest::stacking_data() {
@@ -396,7 +398,7 @@ void MainWindowTest::stacking_data() {
 void MainWindowTest::stacking() {
   QFETCH(QPoint, point);
   QFETCH(QString, topmost);
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QWidget* found = window.childAt(point);
@@ -405,7 +407,7 @@ void MainWindowTest::stacking() {
 }
 
 void MainWindowTest::tabOrderRoundTrip() {
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -425,11 +427,11 @@ void MainWindowTest::tabOrderRoundTrip() {
 }
 
 void MainWindowTest::pictureAreaShowsNoFocusMark() {
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&window));
-  auto* pic = Find<PicArea>(window, "AFPic");
+  auto* pic = Find<zoridozo::PicArea>(window, "AFPic");
   QVERIFY(pic->hasFocus());
   const QImage focused = Rgb32(pic->grab().toImage());
   Find(window, "RFPic")->setFocus();
@@ -457,7 +459,7 @@ void MainWindowTest::keysThatDoNothing() {
   QFETCH(QString, focus);
   QFETCH(int, key);
   zoridozo::RecordingOpenService launcher;
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -468,7 +470,7 @@ void MainWindowTest::keysThatDoNothing() {
   QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
   QCoreApplication::processEvents();
   for (const char* name : {"AFPic", "RFPic", "AMPic"}) {
-    QVERIFY2(Blank(Find<PicArea>(window, name)->Image()), name);
+    QVERIFY2(Blank(Find<zoridozo::PicArea>(window, name)->Image()), name);
   }
   QVERIFY(launcher.requests.empty());
   QVERIFY(launcher.requests_at_ends.empty());
@@ -496,7 +498,7 @@ void MainWindowTest::enterClicksTheFocusedButton() {
   QFETCH(int, key);
   QFETCH(QString, outcome);
   zoridozo::RecordingOpenService launcher;
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -524,7 +526,7 @@ void MainWindowTest::enterClicksTheFocusedButton() {
   : button == "RFBtn" ? reference.DrawRadioFrequency()
                       : reference.DrawModulatedSignal();
   for (const char* name : {"AFPic", "RFPic", "AMPic"}) {
-    const zoridozo::ImageSurface& drawn = Find<PicArea>(window, name)->Image();
+    const zoridozo::ImageSurface& drawn = Find<zoridozo::PicArea>(window, name)->Image();
     if (name == outcome) {
       QCOMPARE(drawn.Image(), reference.Surface(name).Image());
     } else {
@@ -548,12 +550,12 @@ void MainWindowTest::resizeRule_data() {
 void MainWindowTest::resizeRule() {
   QFETCH(int, clientWidth);
   QFETCH(float, width);
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   const QStringList names = {"AFPic", "RFPic", "AMPic"};
-  QList<QRect> laidOut;
+  QList<QRect> laid_out;
   for (const QString& name : names) {
-    laidOut << Find(window, name)->geometry();
-    QCOMPARE(laidOut.back().width(), 665);  // until the first display
+    laid_out << Find(window, name)->geometry();
+    QCOMPARE(laid_out.back().width(), 665);  // until the first display
   }
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -563,14 +565,15 @@ void MainWindowTest::resizeRule() {
     QCOMPARE(window.width(), clientWidth);
   }
   for (qsizetype n = 0; n < names.size(); ++n) {
-    auto* pic = Find<PicArea>(window, names[n]);
+    auto* pic = Find<zoridozo::PicArea>(window, names[n]);
     QCOMPARE(pic->Width(), width);
     QCOMPARE(pic->geometry(),
-             QRect(laidOut[n].topLeft(), QSize(static_cast<int>(width), laidOut[n].height())));
+             QRect(laid_out[n].topLeft(), QSize(static_cast<int>(width), laid_out[n].height())));
     // An area 1 pixel wide has nothing inside its border.
     const QImage& image = pic->Image().Image();
-    QCOMPARE(image.deviceIndependentSize().toSize(),
-             width > 2 ? QSize(static_cast<int>(width) - 2, laidOut[n].height() - 2) : QSize(0, 0));
+    QCOMPARE(
+        image.deviceIndependentSize().toSize(),
+        width > 2 ? QSize(static_cast<int>(width) - 2, laid_out[n].height() - 2) : QSize(0, 0));
   }
 }
 
@@ -628,7 +631,7 @@ void MainWindowTest::drawButtons() {
   QFETCH(QString, af);
   QFETCH(QString, rf);
   QFETCH(QString, percT);
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   Find<zoridozo::TextBox>(window, "AF")->SetText(af);
@@ -648,7 +651,7 @@ void MainWindowTest::drawButtons() {
                       : reference.DrawModulatedSignal();
 
   for (const char* name : {"AFPic", "RFPic", "AMPic"}) {
-    auto* pic = Find<PicArea>(window, name);
+    auto* pic = Find<zoridozo::PicArea>(window, name);
     if (name != area) {
       QVERIFY2(Blank(pic->Image()), name);
       continue;
@@ -664,23 +667,24 @@ void MainWindowTest::drawButtons() {
 }
 
 void MainWindowTest::drawingsSurviveExposure() {
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   for (const char* button : {"AFBtn", "RFBtn", "AMBtn"}) {
     QTest::mouseClick(Find<QPushButton>(window, button), Qt::LeftButton);
   }
   // The audio wave of 50 Hz reaches y = 1 at x = 18: the top row there.
-  const QImage& audio = Find<PicArea>(window, "AFPic")->Image().Image();
+  const QImage& audio = Find<zoridozo::PicArea>(window, "AFPic")->Image().Image();
   bool top = false;
   for (int x = 15; x <= 20; ++x) {
-    top = top || audio.pixel(x, 0) == Find<PicArea>(window, "AFPic")->Image().Foreground();
+    top =
+        top || audio.pixel(x, 0) == Find<zoridozo::PicArea>(window, "AFPic")->Image().Foreground();
   }
   QVERIFY(top);
 
   QList<QImage> before;
   for (const char* name : {"AFPic", "RFPic", "AMPic"}) {
-    before << Shown(*Find<PicArea>(window, name));
+    before << Shown(*Find<zoridozo::PicArea>(window, name));
   }
   window.hide();
   window.show();
@@ -688,12 +692,12 @@ void MainWindowTest::drawingsSurviveExposure() {
   window.repaint();
   int n = 0;
   for (const char* name : {"AFPic", "RFPic", "AMPic"}) {
-    QCOMPARE(Shown(*Find<PicArea>(window, name)), before[n++]);
+    QCOMPARE(Shown(*Find<zoridozo::PicArea>(window, name)), before[n++]);
   }
 }
 
 void MainWindowTest::accessKeyRDrawsTheCarrier() {
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -701,10 +705,11 @@ void MainWindowTest::accessKeyRDrawsTheCarrier() {
   reference.DrawRadioFrequency();
   QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
   // An access key presses the button visibly, and the click comes after.
-  QTRY_VERIFY(!Blank(Find<PicArea>(window, "RFPic")->Image()));
-  QCOMPARE(Find<PicArea>(window, "RFPic")->Image().Image(), reference.Surface("RFPic").Image());
-  QVERIFY(Blank(Find<PicArea>(window, "AFPic")->Image()));
-  QVERIFY(Blank(Find<PicArea>(window, "AMPic")->Image()));
+  QTRY_VERIFY(!Blank(Find<zoridozo::PicArea>(window, "RFPic")->Image()));
+  QCOMPARE(Find<zoridozo::PicArea>(window, "RFPic")->Image().Image(),
+           reference.Surface("RFPic").Image());
+  QVERIFY(Blank(Find<zoridozo::PicArea>(window, "AFPic")->Image()));
+  QVERIFY(Blank(Find<zoridozo::PicArea>(window, "AMPic")->Image()));
 }
 
 void MainWindowTest::frequencyWarningKeepsThePicture_data() {
@@ -723,21 +728,21 @@ void MainWindowTest::frequencyWarningKeepsThePicture_data() {
 void MainWindowTest::frequencyWarningKeepsThePicture() {
   QFETCH(QString, af);
   QFETCH(QString, rf);
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  auto* amBtn = Find<QPushButton>(window, "AMBtn");
-  auto* amPic = Find<PicArea>(window, "AMPic");
-  QTest::mouseClick(amBtn, Qt::LeftButton);
-  const QImage drawn = amPic->Image().Image();
-  QVERIFY(!Blank(amPic->Image()));
-  const float plotX = window.PlotX;
+  auto* am_btn = Find<QPushButton>(window, "AMBtn");
+  auto* am_pic = Find<zoridozo::PicArea>(window, "AMPic");
+  QTest::mouseClick(am_btn, Qt::LeftButton);
+  const QImage drawn = am_pic->Image().Image();
+  QVERIFY(!Blank(am_pic->Image()));
+  const float plot_x = window.PlotX;
 
   Find<zoridozo::TextBox>(window, "AF")->SetText(af);
   Find<zoridozo::TextBox>(window, "RF")->SetText(rf);
   MessageBoxAnswer answer;
   answer.Arm();
-  QTest::mouseClick(amBtn, Qt::LeftButton);
+  QTest::mouseClick(am_btn, Qt::LeftButton);
 
   QVERIFY(answer.seen);
   QCOMPARE(answer.text, QString("Radio Frequency must be high than the Audio Frequency"));
@@ -745,8 +750,8 @@ void MainWindowTest::frequencyWarningKeepsThePicture() {
   QCOMPARE(answer.icon, QMessageBox::Warning);
   QCOMPARE(answer.buttons, 1);
   QCOMPARE(answer.standard, QMessageBox::StandardButtons(QMessageBox::Ok));
-  QCOMPARE(amPic->Image().Image(), drawn);
-  QCOMPARE(window.PlotX, plotX);
+  QCOMPARE(am_pic->Image().Image(), drawn);
+  QCOMPARE(window.PlotX, plot_x);
 }
 
 void MainWindowTest::informationWindowsLeaveTheWindowAlone_data() {
@@ -757,22 +762,22 @@ void MainWindowTest::informationWindowsLeaveTheWindowAlone_data() {
 
 void MainWindowTest::informationWindowsLeaveTheWindowAlone() {
   QFETCH(QString, button);
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QTest::mouseClick(Find<QPushButton>(window, "AMBtn"), Qt::LeftButton);
   Find<zoridozo::TextBox>(window, "AF")->SetText("60");
-  const QImage drawn = Find<PicArea>(window, "AMPic")->Image().Image();
+  const QImage drawn = Find<zoridozo::PicArea>(window, "AMPic")->Image().Image();
 
   QWidget* shown = nullptr;
-  bool shownIsWindow = false;  // read before the hide: the window may be discarded after it
+  bool shown_is_window = false;  // read before the hide: the window may be discarded after it
   auto* timer = new QTimer(this);
   timer->setInterval(10);
-  connect(timer, &QTimer::timeout, timer, [&shown, &shownIsWindow, timer, &window] {
+  connect(timer, &QTimer::timeout, timer, [&shown, &shown_is_window, timer, &window] {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != nullptr && modal != &window) {
       shown = modal;
-      shownIsWindow = modal->isWindow();
+      shown_is_window = modal->isWindow();
       modal->hide();
       timer->deleteLater();
     }
@@ -782,8 +787,8 @@ void MainWindowTest::informationWindowsLeaveTheWindowAlone() {
   if (shown == nullptr) {
     QFAIL("no modal window was shown");
   }
-  QVERIFY(shownIsWindow);
-  QCOMPARE(Find<PicArea>(window, "AMPic")->Image().Image(), drawn);
+  QVERIFY(shown_is_window);
+  QCOMPARE(Find<zoridozo::PicArea>(window, "AMPic")->Image().Image(), drawn);
   QCOMPARE(Find<zoridozo::TextBox>(window, "AF")->Text(), QString("60"));
   QCOMPARE(Find<zoridozo::TextBox>(window, "RF")->Text(), QString("400"));
   QCOMPARE(Find<zoridozo::TextBox>(window, "PercT")->Text(), QString("80"));
@@ -801,7 +806,7 @@ void MainWindowTest::modalWindowsBelongToTheMainWindow_data() {
 // window.
 void MainWindowTest::modalWindowsBelongToTheMainWindow() {
   QFETCH(QString, button);
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   Find<zoridozo::TextBox>(window, "AF")->SetText("500");  // above the radio frequency: the warning
@@ -839,14 +844,14 @@ void MainWindowTest::closeWhileModalEndsOnce() {
   QFETCH(QString, button);
   QFETCH(QString, how);
   zoridozo::RecordingOpenService launcher;
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   Find<zoridozo::TextBox>(window, "AF")->SetText("500");
   const auto owner = static_cast<quintptr>(window.winId());
   zoridozo::WindowManagerClose filter(&window, ProtocolsAtom, DeleteWindowAtom);
   bool filtered = false;
-  std::size_t requestsWhileShown = 0;
+  std::size_t requests_while_shown = 0;
   WhenModal(window, [&](QWidget* /*modal*/) {
     if (how == "window manager") {
       xcb_client_message_event_t message = DeleteWindowMessage(window);
@@ -856,11 +861,11 @@ void MainWindowTest::closeWhileModalEndsOnce() {
     } else {
       window.close();
     }
-    requestsWhileShown = launcher.requests.size();
+    requests_while_shown = launcher.requests.size();
   });
   QTest::mouseClick(Find<QPushButton>(window, button), Qt::LeftButton);
   QCoreApplication::processEvents();
-  QCOMPARE(requestsWhileShown, std::size_t{1});
+  QCOMPARE(requests_while_shown, std::size_t{1});
   QCOMPARE(launcher.requests.size(), std::size_t{1});
   QCOMPARE(launcher.requests.front().owner, owner);
   QCOMPARE(launcher.requests_at_ends, std::vector<std::size_t>{1});
@@ -880,7 +885,7 @@ void MainWindowTest::windowManagerCloseTakesOnlyItsMessage_data() {
 void MainWindowTest::windowManagerCloseTakesOnlyItsMessage() {
   QFETCH(QString, change);
   zoridozo::RecordingOpenService launcher;
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   zoridozo::WindowManagerClose filter(&window, ProtocolsAtom, DeleteWindowAtom);
@@ -916,7 +921,7 @@ void MainWindowTest::leavingOpensThePageOnceThenEnds_data() {
 void MainWindowTest::leavingOpensThePageOnceThenEnds() {
   QFETCH(QString, how);
   zoridozo::RecordingOpenService launcher;
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -946,7 +951,7 @@ void MainWindowTest::leavingWithoutAServiceStillEnds() {
   QVERIFY(empty.isValid());
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", empty.path().toLocal8Bit());
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QTest::mouseClick(Find<QPushButton>(window, "cmdExit"), Qt::LeftButton);

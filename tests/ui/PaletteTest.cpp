@@ -55,15 +55,16 @@ Pair Measure(const QImage& image, const QRect& region) {
   return pair;
 }
 
-QPalette Palette(QRgb window, QRgb windowText, QRgb base, QRgb text, QRgb button, QRgb buttonText) {
+QPalette Palette(QRgb window, QRgb window_text, QRgb base, QRgb text, QRgb button,
+                 QRgb button_text) {
   QPalette palette{QColor(button), QColor(window)};
   for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
     palette.setColor(group, QPalette::Window, QColor(window));
-    palette.setColor(group, QPalette::WindowText, QColor(windowText));
+    palette.setColor(group, QPalette::WindowText, QColor(window_text));
     palette.setColor(group, QPalette::Base, QColor(base));
     palette.setColor(group, QPalette::Text, QColor(text));
     palette.setColor(group, QPalette::Button, QColor(button));
-    palette.setColor(group, QPalette::ButtonText, QColor(buttonText));
+    palette.setColor(group, QPalette::ButtonText, QColor(button_text));
   }
   return palette;
 }
@@ -242,7 +243,7 @@ void PaletteTest::pairsReadOnPaintedPixels() {
   QFETCH(QColor, author_text);
   // Made under the palette, as at a start.
   QApplication::setPalette(palette);
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   DrawAll(window);
@@ -263,7 +264,7 @@ void PaletteTest::buttonFacesAreFlat_data() {
 void PaletteTest::buttonFacesAreFlat() {
   QFETCH(QPalette, palette);
   QApplication::setPalette(palette);
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   // Hovered, too: a style's hover shade must not show.
@@ -296,7 +297,7 @@ void PaletteTest::buttonFacesAreFlat() {
 }
 
 void PaletteTest::pressedAndFocusedButtonsShowIt() {
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   auto* button = qobject_cast<QPushButton*>(Child(window, "AMBtn"));
@@ -334,7 +335,7 @@ void PaletteTest::pressedAndFocusedButtonsShowIt() {
 }
 
 void PaletteTest::runningWindowsFollowANewPalette() {
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   DrawAll(window);

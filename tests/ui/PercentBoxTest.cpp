@@ -22,7 +22,7 @@ struct KeyCase {
   KeyEffect effect;
 };
 
-const KeyCase kKeys[] = {
+const KeyCase Keys[] = {
     {"Delete", Qt::Key_Delete, false,
      [](QString t, int c) {
        return Effect{t.remove(c, 1), c};
@@ -69,7 +69,7 @@ void PercentBoxTest::singleKeys_data() {
                {"150abc", true}, {"abc", false}, {"", false},     {"1e999", false}};
   for (const auto& [text, above100] : texts) {
     const int cursor = QString(text).isEmpty() ? 0 : 1;
-    for (const KeyCase& key : kKeys) {
+    for (const KeyCase& key : Keys) {
       const Effect effect =
           above100 && !key.character ? Effect{text, cursor} : key.effect(text, cursor);
       QTest::addRow("\"%s\" + %s", text, key.name)
@@ -83,7 +83,7 @@ void PercentBoxTest::singleKeys() {
   QFETCH(int, key);
   QFETCH(QString, expectedText);
   QFETCH(int, expectedCursor);
-  PercentBox box;
+  zoridozo::PercentBox box;
   box.SetText(text);
   box.SetCursorPosition(text.isEmpty() ? 0 : 1);
   QTest::keyClick(&box, static_cast<Qt::Key>(key));
@@ -126,7 +126,7 @@ void PercentBoxTest::editingShortcuts() {
   QFETCH(int, modifiers);
   QFETCH(QString, expectedText);
   QGuiApplication::clipboard()->setText("9");
-  PercentBox box;
+  zoridozo::PercentBox box;
   box.SetText(text);
   if (selected) {
     box.SelectAll();
@@ -138,7 +138,7 @@ void PercentBoxTest::editingShortcuts() {
 }
 
 void PercentBoxTest::typingPastHundredAndBack() {
-  PercentBox box;
+  zoridozo::PercentBox box;
   box.SetText("100");
   QTest::keyClick(&box, Qt::Key_Home);
   QCOMPARE(box.CursorPosition(), 0);
@@ -162,7 +162,7 @@ void PercentBoxTest::typingPastHundredAndBack() {
 // Blanks count for nothing, so a megabyte of them before "150" reads as 150:
 // the guard refuses Home until Backspace brings the text to "15".
 void PercentBoxTest::guardReadsALongTextWhole() {
-  PercentBox box;
+  zoridozo::PercentBox box;
   const QString blanks(1 << 20, QLatin1Char(' '));
   box.SetText(blanks + QStringLiteral("150"));
   QTest::keyClick(&box, Qt::Key_Home);

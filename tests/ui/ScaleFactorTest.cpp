@@ -99,11 +99,11 @@ int Pieces(const QImage& image, QRgb ink) {
 
 // The window after a click on `button`, and what `picture` shows.
 QImage DrawnPicture(const char* button, const char* picture) {
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return {};
   window.findChild<QPushButton*>(button)->click();
-  return Rgb32(window.findChild<PicArea*>(picture)->grab().toImage());
+  return Rgb32(window.findChild<zoridozo::PicArea*>(picture)->grab().toImage());
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ void ScaleFactorTest::initTestCase() {
   bool ok = false;
   scale_ = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
   QVERIFY2(ok, "run with QT_SCALE_FACTOR set");
-  frmVudavaduZiviVI window;
+  zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   // The offscreen screen has a ratio of 1, so the window's is the factor.

@@ -13,5 +13,5 @@ class SessionEndTest : public QObject {
   void signalClosesTheWindow();
 
  private:
-  frmVudavaduZiviVI window_;
+  zoridozo::frmVudavaduZiviVI window_;
 };

@@ -207,7 +207,7 @@ void TextBoxTest::keySequences_data() {
   QTest::newRow("redo dropped by a new edit")
       << "12" << QStringList{"3", "Ctrl+Z", "4", "Ctrl+Y", "Ctrl+Z", "Ctrl+Z"};
   QTest::newRow("words: Ctrl+arrows, Ctrl+Backspace, Ctrl+Delete")
-      << "10 kHz, 20.5 (max)"
+      << "10 Hz, 20.5 (max)"
       << QStringList{"Home",      "Ctrl+Right",     "Ctrl+Right",  "Ctrl+Right", "Ctrl+Shift+Right",
                      "Ctrl+Left", "Ctrl+Backspace", "Ctrl+Delete", "End",        "Ctrl+Shift+Left",
                      "Ctrl+Z",    "Ctrl+Z",         "Ctrl+Z"};
@@ -544,7 +544,7 @@ void TextBoxTest::longTextViewMatches_data() {
   QTest::newRow("right to left, Home then 30 Left")
       << hebrew << (QStringList{"Home"} + QStringList(30, "Left"));
   QTest::newRow("words, Home then Ctrl+Right")
-      << QString("12 kHz, ").repeated(5000) << QStringList{"Home", "Ctrl+Right", "Ctrl+Right"};
+      << QString("12 Hz, ").repeated(5000) << QStringList{"Home", "Ctrl+Right", "Ctrl+Right"};
 }
 
 void TextBoxTest::longTextViewMatches() {

@@ -249,7 +249,7 @@ int Numbers() {
   std::array<char, 32> buffer{};
   while (std::getline(std::cin, line)) {
     const zoridozo::Outcome<double> number = zoridozo::TextToNumber(line);
-    out = number.ok() ? std::string(Shortest(number.value, buffer)) : std::string("overflow");
+    out = number.Ok() ? std::string(Shortest(number.value, buffer)) : std::string("overflow");
     out += '\n';
     std::fwrite(out.data(), 1, out.size(), stdout);
   }

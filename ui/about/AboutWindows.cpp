@@ -52,16 +52,16 @@ void ShowModally(QPointer<Window>& window) {
 
 }  // namespace
 
-void ShowAboutProduct(QWidget* mainWindow) {
+void ShowAboutProduct(QWidget* main_window) noexcept {
   static QPointer<frmAboutProduct> window;
   if (window == nullptr) {
     // The main window as the widget parent makes it the transient parent
     // (WM_TRANSIENT_FOR, xdg_toplevel.set_parent) and the owner on Windows.
     // The position set here stays: Qt centres a dialog over its parent only
     // when nothing placed it.
-    window = new frmAboutProduct(ProductWebHost, mainWindow);
-    if (mainWindow != nullptr) {
-      CentreOn(window, mainWindow->frameGeometry(), FrameOf(mainWindow));
+    window = new frmAboutProduct(ProductWebHost, main_window);
+    if (main_window != nullptr) {
+      CentreOn(window, main_window->frameGeometry(), FrameOf(main_window));
     } else {
       CentreOn(window, ScreenArea(nullptr), {});
     }
@@ -69,10 +69,10 @@ void ShowAboutProduct(QWidget* mainWindow) {
   ShowModally(window);
 }
 
-void ShowAboutProgrammer(QWidget* mainWindow) {
+void ShowAboutProgrammer(QWidget* main_window) noexcept {
   static QPointer<frmAboutProgrammer> window;
   if (window == nullptr) {
-    window = new frmAboutProgrammer(BuiltInAuthorTexts(), mainWindow);
+    window = new frmAboutProgrammer(BuiltInAuthorTexts(), main_window);
     const QWidget* active = QApplication::activeWindow();
     CentreOn(window, ScreenArea(active), FrameOf(active));
   }

@@ -15,12 +15,12 @@ namespace zoridozo {
 // goes when the main window does. It stays with the main window it was made
 // for. Never throws; a null `mainWindow` gives a window of its own, centred
 // on the screen.
-void ShowAboutProduct(QWidget* mainWindow);
+void ShowAboutProduct(QWidget* main_window) noexcept;
 
 // Shows the program's single author window modally, centred on the screen
 // the first time it is created, and returns when the user hides or closes
 // it. It belongs to `mainWindow` as the product window does. Same lifetime
 // rules as ShowAboutProduct(). Never throws.
-void ShowAboutProgrammer(QWidget* mainWindow);
+void ShowAboutProgrammer(QWidget* main_window) noexcept;
 
 }  // namespace zoridozo

@@ -19,7 +19,7 @@ bool ImageControl::Clickable() const {
   return isSignalConnected(QMetaMethod::fromSignal(&ImageControl::clicked));
 }
 
-void ImageControl::stretchPicture() {
+void ImageControl::StretchPicture() {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = size() * ratio;
   if (picture_.isNull() || pixels.isEmpty()) {
@@ -31,13 +31,13 @@ void ImageControl::stretchPicture() {
 }
 
 void ImageControl::resizeEvent(QResizeEvent* /*event*/) {
-  stretchPicture();
+  StretchPicture();
 }
 
 void ImageControl::paintEvent(QPaintEvent* event) {
   // The pixel ratio changes when the window moves to another screen.
   if (!picture_.isNull() && stretched_.devicePixelRatio() != devicePixelRatioF()) {
-    stretchPicture();
+    StretchPicture();
   }
   if (stretched_.isNull()) {
     return;

@@ -30,7 +30,7 @@ class ImageControl final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void stretchPicture();
+  void StretchPicture();
 
   QImage picture_;
   QImage stretched_;

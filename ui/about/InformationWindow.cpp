@@ -34,7 +34,7 @@ void InformationWindow::HideWindow() {
   accept();
 }
 
-ClickLabel* InformationWindow::createLabel(const QString& name, QRect geometry,
+ClickLabel* InformationWindow::CreateLabel(const QString& name, QRect geometry,
                                            const QString& caption, QFont font, QColor text,
                                            bool opaque, Qt::Alignment alignment) {
   auto* label = new ClickLabel(this);

@@ -36,7 +36,7 @@ class InformationWindow : public QDialog {
   // window's background colour; a transparent one lets what is behind show.
   // When the caption does not fit the rectangle in the face `font` resolves
   // to, the font is condensed until it does (see FittedCaptionFont).
-  ClickLabel* createLabel(const QString& name, QRect geometry, const QString& caption, QFont font,
+  ClickLabel* CreateLabel(const QString& name, QRect geometry, const QString& caption, QFont font,
                           QColor text, bool opaque, Qt::Alignment alignment = Qt::AlignLeft);
 };
 

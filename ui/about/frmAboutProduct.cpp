@@ -59,25 +59,25 @@ frmAboutProduct::frmAboutProduct(std::string_view host, QWidget* parent)
     : InformationWindow(QStringLiteral("About Vudavadu Zivi VI"), QSize(Px(7020), Px(3315)),
                         Background, parent) {
   setObjectName(QStringLiteral("frmAboutProduct"));
-  createLabels(host);
-  createLine();
+  CreateLabels(host);
+  CreateLine();
 }
 
-void frmAboutProduct::createLabels(std::string_view host) {
+void frmAboutProduct::CreateLabels(std::string_view host) {
   // Made back to front: each new child lies in front of the ones before it.
-  lbl_[3] = createLabel(QStringLiteral("lbl3"), TwipRect(120, 2640, 6855, 495), DonationNote(host),
+  lbl_[3] = CreateLabel(QStringLiteral("lbl3"), TwipRect(120, 2640, 6855, 495), DonationNote(host),
                         CaptionFont(Face::Sans, 13, true), QColor(NoteGreen), true);
   lblLink_ =
-      createLabel(QStringLiteral("lblLink"), TwipRect(1440, 2160, 4335, 375), FromView(host),
+      CreateLabel(QStringLiteral("lblLink"), TwipRect(1440, 2160, 4335, 375), FromView(host),
                   CaptionFont(Face::Sans, 18, false), QColor(LinkBlue), true, Qt::AlignHCenter);
   lblLink_->MarkAsLink();
   lbl_[2] =
-      createLabel(QStringLiteral("lbl2"), TwipRect(120, 1875, 6855, 255), FromView(Availability),
+      CreateLabel(QStringLiteral("lbl2"), TwipRect(120, 1875, 6855, 255), FromView(Availability),
                   CaptionFont(Face::Sans, 13, false), QColor(Rust), true);
   lbl_[1] =
-      createLabel(QStringLiteral("lbl1"), TwipRect(120, 600, 6855, 1215), FromView(Description),
+      CreateLabel(QStringLiteral("lbl1"), TwipRect(120, 600, 6855, 1215), FromView(Description),
                   CaptionFont(Face::Serif, 16, true), QColor(Brown), true);
-  lbl_[0] = createLabel(QStringLiteral("lbl0"), TwipRect(120, 120, 6615, 495),
+  lbl_[0] = CreateLabel(QStringLiteral("lbl0"), TwipRect(120, 120, 6615, 495),
                         QStringLiteral("Zoridozo Dovu Devivived Erevavuzid"),
                         CaptionFont(Face::Serif, 24, true, true), QColor(Rust), true);
 
@@ -88,11 +88,11 @@ void frmAboutProduct::createLabels(std::string_view host) {
   connect(lblLink_, &ClickLabel::clicked, this, &frmAboutProduct::lblLink_Click);
 }
 
-void frmAboutProduct::createLine() {
+void frmAboutProduct::CreateLine() {
   // The rule runs past the right edge of the client area and is clipped there.
-  line1_ = new LineControl(Px(0), Px(7080), Px(1800), 1, QColor(Rust), this);
-  line1_->setObjectName(QStringLiteral("Line1"));
-  line1_->raise();
+  Line1_ = new LineControl(Px(0), Px(7080), Px(1800), 1, QColor(Rust), this);
+  Line1_->setObjectName(QStringLiteral("Line1"));
+  Line1_->raise();
 }
 
 void frmAboutProduct::showEvent(QShowEvent* event) {

@@ -37,15 +37,15 @@ class frmAboutProduct final : public InformationWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void createLabels(std::string_view host);
-  void createLine();
+  void CreateLabels(std::string_view host);
+  void CreateLine();
 
   void lbl_Click(int index);
   void lblLink_Click();
 
   std::array<ClickLabel*, 4> lbl_{};
   ClickLabel* lblLink_ = nullptr;
-  LineControl* line1_ = nullptr;
+  LineControl* Line1_ = nullptr;
 };
 
 }  // namespace zoridozo

@@ -30,19 +30,19 @@ frmAboutProgrammer::frmAboutProgrammer(const AuthorTexts& author, QWidget* paren
   setObjectName(QStringLiteral("frmAboutProgrammer"));
   setWindowIcon(QIcon(QStringLiteral(":/author-icon.png")));
   // Made back to front: each new child lies in front of the ones before it.
-  createPictures();
-  createLabels(author);
-  createBanner();
+  CreatePictures();
+  CreateLabels(author);
+  CreateBanner();
   // A click on the bare background hides the window too.
   new ClickTracker(this, [this] { Form_Click(); });
 }
 
-void frmAboutProgrammer::createPictures() {
-  image1_ = new ImageControl(QStringLiteral(":/author-photo.jpg"), this);
-  image1_->setObjectName(QStringLiteral("Image1"));
-  image1_->setGeometry(TwipRect(120, 840, 1905, 2010));
-  image1_->setAccessibleName(QStringLiteral("Photograph of the author"));
-  connect(image1_, &ImageControl::clicked, this, &frmAboutProgrammer::Image1_Click);
+void frmAboutProgrammer::CreatePictures() {
+  Image1_ = new ImageControl(QStringLiteral(":/author-photo.jpg"), this);
+  Image1_->setObjectName(QStringLiteral("Image1"));
+  Image1_->setGeometry(TwipRect(120, 840, 1905, 2010));
+  Image1_->setAccessibleName(QStringLiteral("Photograph of the author"));
+  connect(Image1_, &ImageControl::clicked, this, &frmAboutProgrammer::Image1_Click);
 }
 
 QColor frmAboutProgrammer::DetailsColour() const {
@@ -67,20 +67,20 @@ void frmAboutProgrammer::changeEvent(QEvent* event) {
   }
 }
 
-void frmAboutProgrammer::createLabels(const AuthorTexts& author) {
+void frmAboutProgrammer::CreateLabels(const AuthorTexts& author) {
   const QColor text = DetailsColour();
   const QFont details = CaptionFont(Face::Sans, 13, true);
-  lblLabel_[0] = createLabel(QStringLiteral("lblLabel0"), TwipRect(2160, 840, 4335, 495),
+  lblLabel_[0] = CreateLabel(QStringLiteral("lblLabel0"), TwipRect(2160, 840, 4335, 495),
                              author.name, CaptionFont(Face::Serif, 29, true), text, false);
   // The rule under the name lies in its label's last two pixel rows.
-  line1_ = new LineControl(Px(2160), Px(6600), Px(1320) - 1, 2, QColor(Olive), this);
-  line1_->setObjectName(QStringLiteral("Line1"));
-  line1_->raise();
-  lblLabel_[1] = createLabel(QStringLiteral("lblLabel1"), TwipRect(2160, 1440, 4095, 255),
+  Line1_ = new LineControl(Px(2160), Px(6600), Px(1320) - 1, 2, QColor(Olive), this);
+  Line1_->setObjectName(QStringLiteral("Line1"));
+  Line1_->raise();
+  lblLabel_[1] = CreateLabel(QStringLiteral("lblLabel1"), TwipRect(2160, 1440, 4095, 255),
                              author.qualification, details, text, false);
-  lblLabel_[2] = createLabel(QStringLiteral("lblLabel2"), TwipRect(2160, 1800, 4095, 615),
+  lblLabel_[2] = CreateLabel(QStringLiteral("lblLabel2"), TwipRect(2160, 1800, 4095, 615),
                              author.profession, details, text, false);
-  lblLabel_[3] = createLabel(QStringLiteral("lblLabel3"), TwipRect(2160, 2640, 4095, 255),
+  lblLabel_[3] = CreateLabel(QStringLiteral("lblLabel3"), TwipRect(2160, 2640, 4095, 255),
                              QStringLiteral("Contact #. ") + author.phone, details, text, false);
   for (int index = 0; index < static_cast<int>(lblLabel_.size()); ++index) {
     connect(lblLabel_[static_cast<std::size_t>(index)], &ClickLabel::clicked, this,
@@ -88,15 +88,15 @@ void frmAboutProgrammer::createLabels(const AuthorTexts& author) {
   }
 }
 
-void frmAboutProgrammer::createBanner() {
+void frmAboutProgrammer::CreateBanner() {
   // The banner is two pixels wider than the client area and is clipped there.
-  image2_ = new ImageControl(QStringLiteral(":/banner.gif"), this);
-  image2_->setObjectName(QStringLiteral("Image2"));
-  image2_->setGeometry(TwipRect(0, 0, 6735, 735));
-  image2_->setAccessibleName(QStringLiteral("Banner"));
-  image2_->raise();
+  Image2_ = new ImageControl(QStringLiteral(":/banner.gif"), this);
+  Image2_->setObjectName(QStringLiteral("Image2"));
+  Image2_->setGeometry(TwipRect(0, 0, 6735, 735));
+  Image2_->setAccessibleName(QStringLiteral("Banner"));
+  Image2_->raise();
   // Transparent, so the banner shows around the letters of the title.
-  label1_ = createLabel(QStringLiteral("Label1"), TwipRect(1320, 120, 4335, 615),
+  Label1_ = CreateLabel(QStringLiteral("Label1"), TwipRect(1320, 120, 4335, 615),
                         QStringLiteral("About Programmer"), CaptionFont(Face::Condensed, 29, false),
                         QColor(Olive), false);
 }

@@ -43,19 +43,19 @@ class frmAboutProgrammer final : public InformationWindow {
   // The colour of the four details on the yellow background.
   [[nodiscard]] QColor DetailsColour() const;
 
-  void createPictures();
-  void createLabels(const AuthorTexts& author);
-  void createBanner();
+  void CreatePictures();
+  void CreateLabels(const AuthorTexts& author);
+  void CreateBanner();
 
   void Form_Click();
   void Image1_Click();
   void lblLabel_Click(int index);
 
-  ImageControl* image1_ = nullptr;
-  ImageControl* image2_ = nullptr;
+  ImageControl* Image1_ = nullptr;
+  ImageControl* Image2_ = nullptr;
   std::array<ClickLabel*, 4> lblLabel_{};
-  ClickLabel* label1_ = nullptr;
-  LineControl* line1_ = nullptr;
+  ClickLabel* Label1_ = nullptr;
+  LineControl* Line1_ = nullptr;
 };
 
 }  // namespace zoridozo

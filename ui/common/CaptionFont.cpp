@@ -4,7 +4,7 @@
 
 namespace zoridozo {
 
-QFont CaptionFont(Face face, int pixels, bool bold, bool underline) {
+QFont CaptionFont(Face face, int pixels, bool bold, bool underline) noexcept {
   QFont font;
   switch (face) {
     case Face::Serif:

@@ -13,6 +13,6 @@ enum class Face {
 };
 
 // The font of a caption: `pixels` high at 96 dpi. Never throws.
-[[nodiscard]] QFont CaptionFont(Face face, int pixels, bool bold, bool underline = false);
+[[nodiscard]] QFont CaptionFont(Face face, int pixels, bool bold, bool underline = false) noexcept;
 
 }  // namespace zoridozo

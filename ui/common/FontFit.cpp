@@ -122,7 +122,7 @@ QFont Stretched(const QFont& font, int stretch) {
 
 }  // namespace
 
-QFont SentenceFont(const QFont& font, std::span<const SentenceRow> rows) {
+QFont SentenceFont(const QFont& font, std::span<const SentenceRow> rows) noexcept {
   if (rows.empty()) {
     return font;
   }
@@ -146,7 +146,7 @@ QFont SentenceFont(const QFont& font, std::span<const SentenceRow> rows) {
   return Spaced(Stretched(font, NarrowestStretch), closest);
 }
 
-bool CaptionFits(const QFont& font, const QString& caption, QSize box, bool wrap) {
+bool CaptionFits(const QFont& font, const QString& caption, QSize box, bool wrap) noexcept {
   // QLabel lays plain text out with these integer metrics.
   const QFontMetrics metrics(font);
   const int flags = wrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine);
@@ -156,7 +156,7 @@ bool CaptionFits(const QFont& font, const QString& caption, QSize box, bool wrap
   return used.width() <= box.width() && used.height() <= box.height();
 }
 
-QFont FittedCaptionFont(const QFont& font, const QString& caption, QSize box, bool wrap) {
+QFont FittedCaptionFont(const QFont& font, const QString& caption, QSize box, bool wrap) noexcept {
   const int pixels = font.pixelSize();
   for (int size = pixels; size >= (pixels + 1) / 2; --size) {
     QFont sized = font;

@@ -30,12 +30,13 @@ struct SentenceRow {
 // 1 % until one does, down to half width; beyond that the half-width font is
 // returned with the spacing that comes closest. Without rows, `font` as it
 // is. Never throws.
-[[nodiscard]] QFont SentenceFont(const QFont& font, std::span<const SentenceRow> rows);
+[[nodiscard]] QFont SentenceFont(const QFont& font, std::span<const SentenceRow> rows) noexcept;
 
 // Whether `caption` in `font` fits `box`: each line within its width,
 // wrapped at blanks when `wrap` is set (a single line otherwise), and all the
 // lines within its height. Never throws.
-[[nodiscard]] bool CaptionFits(const QFont& font, const QString& caption, QSize box, bool wrap);
+[[nodiscard]] bool CaptionFits(const QFont& font, const QString& caption, QSize box,
+                               bool wrap) noexcept;
 
 // `font` if the caption fits the box in it (see CaptionFits). Otherwise the
 // font at the largest pixel size, down to half the font's, at which
@@ -45,6 +46,6 @@ struct SentenceRow {
 // at half width does not fit, that font is returned. A font without a pixel
 // size is returned unchanged. Never throws.
 [[nodiscard]] QFont FittedCaptionFont(const QFont& font, const QString& caption, QSize box,
-                                      bool wrap);
+                                      bool wrap) noexcept;
 
 }  // namespace zoridozo

@@ -40,7 +40,7 @@ QAccessibleInterface* MainWindowInterface(const QString& /*class_name*/, QObject
 
 }  // namespace
 
-void ExposeMainWindow(QWidget* main_window) {
+void ExposeMainWindow(QWidget* main_window) noexcept {
   static const bool installed = [] {
     QAccessible::installFactory(&MainWindowInterface);
     return true;

@@ -9,6 +9,6 @@ namespace zoridozo {
 // described by their last drawing and whose buttons, boxes and picture areas
 // are refused, like clicks, while a modal window is shown. Call it first in
 // the window's constructor, before its controls exist. Never throws.
-void ExposeMainWindow(QWidget* main_window);
+void ExposeMainWindow(QWidget* main_window) noexcept;
 
 }  // namespace zoridozo

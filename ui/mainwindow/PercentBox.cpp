@@ -4,6 +4,8 @@
 
 #include "signal/Numeric.h"
 
+namespace zoridozo {
+
 namespace {
 
 bool PrintableText(const QString& text) {
@@ -46,18 +48,20 @@ bool ArrivesAsCharacter(const QKeyEvent& event) {
 }
 
 bool AboveHundred(const QString& text) {
-  const zoridozo::Outcome<double> value = zoridozo::TextToNumber(text.toStdString());
-  return value.ok() && value.value > 100;
+  const Outcome<double> value = TextToNumber(text.toStdString());
+  return value.Ok() && value.value > 100;
 }
 
 }  // namespace
 
-PercentBox::PercentBox(QWidget* parent) : zoridozo::TextBox(parent) {}
+PercentBox::PercentBox(QWidget* parent) : TextBox(parent) {}
 
 void PercentBox::keyPressEvent(QKeyEvent* event) {
   if (!ArrivesAsCharacter(*event) && AboveHundred(Text())) {
     event->accept();
     return;
   }
-  zoridozo::TextBox::keyPressEvent(event);
+  TextBox::keyPressEvent(event);
 }
+
+}  // namespace zoridozo

@@ -4,6 +4,8 @@
 
 class QKeyEvent;
 
+namespace zoridozo {
+
 // The percentage box: a text box whose editing keys are refused while its
 // text reads as a number above 100.
 //
@@ -31,7 +33,7 @@ class QKeyEvent;
 // into the same character as Ctrl+Z. Tab and Backtab move the focus before any
 // key handling and are not affected. The guard never changes the text and
 // never shows anything. Never throws.
-class PercentBox : public zoridozo::TextBox {
+class PercentBox : public TextBox {
   Q_OBJECT
 
  public:
@@ -40,3 +42,5 @@ class PercentBox : public zoridozo::TextBox {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 };
+
+}  // namespace zoridozo

@@ -12,20 +12,22 @@
 
 #include "ui/common/Contrast.h"
 
+namespace zoridozo {
+
 namespace {
 
-constexpr int kBorder = 1;
+constexpr int Border = 1;
 
 QSize DrawableSize(QSize outer) {
-  return {std::max(0, outer.width() - 2 * kBorder), std::max(0, outer.height() - 2 * kBorder)};
+  return {std::max(0, outer.width() - 2 * Border), std::max(0, outer.height() - 2 * Border)};
 }
 
 int WholePixels(float width) {
   if (!(width > 0)) {
     return 0;  // also NaN
   }
-  constexpr float kLargest = static_cast<float>(QWIDGETSIZE_MAX);
-  return width >= kLargest ? QWIDGETSIZE_MAX : static_cast<int>(std::lround(width));
+  constexpr float Largest = static_cast<float>(QWIDGETSIZE_MAX);
+  return width >= Largest ? QWIDGETSIZE_MAX : static_cast<int>(std::lround(width));
 }
 
 }  // namespace
@@ -33,8 +35,8 @@ int WholePixels(float width) {
 PicArea::PicArea(const QRect& geometry, QRgb background, QWidget* parent)
     : QWidget(parent),
       surface_(DrawableSize(geometry.size()), devicePixelRatioF(), background,
-               zoridozo::Readable(palette().color(QPalette::Active, QPalette::WindowText),
-                                  QColor(background), zoridozo::CurveContrast)
+               Readable(palette().color(QPalette::Active, QPalette::WindowText), QColor(background),
+                        CurveContrast)
                    .rgb()),
       drawable_(DrawableSize(geometry.size())),
       ratio_(devicePixelRatioF()) {
@@ -55,12 +57,12 @@ void PicArea::SetWidth(float width) {
   surface_.SetWidth(width);
 }
 
-void PicArea::Describe(zoridozo::Drawing drawing, const zoridozo::DrawingTexts& texts) {
+void PicArea::Describe(Drawing drawing, const DrawingTexts& texts) {
   const auto summary = described_.TakeNewDrawing();
   if (!summary) {
     return;
   }
-  const QString words = QString::fromStdString(zoridozo::DescribeDrawing(drawing, *summary, texts));
+  const QString words = QString::fromStdString(DescribeDrawing(drawing, *summary, texts));
   if (words != accessibleDescription()) {
     setAccessibleDescription(words);  // which tells assistive technology
     return;
@@ -98,8 +100,8 @@ void PicArea::FollowGeometry() {
 }
 
 QRgb PicArea::DrawingColour() const {
-  return zoridozo::Readable(palette().color(QPalette::Active, QPalette::WindowText),
-                            QColor(surface_.Background()), zoridozo::CurveContrast)
+  return Readable(palette().color(QPalette::Active, QPalette::WindowText),
+                  QColor(surface_.Background()), CurveContrast)
       .rgb();
 }
 
@@ -121,5 +123,7 @@ void PicArea::paintEvent(QPaintEvent* /*event*/) {
   painter.setPen(QColor(surface_.Foreground()));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  painter.drawImage(QPoint(kBorder, kBorder), surface_.Image());
+  painter.drawImage(QPoint(Border, Border), surface_.Image());
 }
+
+}  // namespace zoridozo

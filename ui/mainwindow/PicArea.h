@@ -8,6 +8,8 @@
 #include "signal/PlotSurface.h"
 #include "ui/surface/ImageSurface.h"
 
+namespace zoridozo {
+
 // A picture area of the main window: a flat one-pixel border in the palette's
 // window-text colour around a drawable area that shows a persistent
 // ImageSurface. The drawings go into the surface; paintEvent only copies it
@@ -33,7 +35,7 @@ class PicArea : public QWidget {
   PicArea(const QRect& geometry, QRgb background, QWidget* parent);
 
   // The outer width, border included, as the drawings read it.
-  [[nodiscard]] float Width() const { return surface_.Width(); }
+  [[nodiscard]] float Width() const noexcept { return surface_.Width(); }
 
   // Sets the outer width. The widget takes the nearest whole number of
   // pixels; left, top and height stay. What was drawn is kept where it still
@@ -41,15 +43,15 @@ class PicArea : public QWidget {
   void SetWidth(float width);
 
   // The surface the drawings use; its image is what the area shows.
-  [[nodiscard]] zoridozo::PlotSurface& Surface() noexcept { return described_; }
-  [[nodiscard]] const zoridozo::ImageSurface& Image() const noexcept { return surface_; }
+  [[nodiscard]] PlotSurface& Surface() noexcept { return described_; }
+  [[nodiscard]] const ImageSurface& Image() const noexcept { return surface_; }
 
   // After a drawing on Surface(): the accessible description becomes the
   // words for that drawing, read with the texts it was drawn from, and
   // assistive technology is told of the change. When no drawing has started
   // since the last call (the frequency warning stopped it) the description
   // stays as it was. Empty until the first drawing.
-  void Describe(zoridozo::Drawing drawing, const zoridozo::DrawingTexts& texts);
+  void Describe(Drawing drawing, const DrawingTexts& texts);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -64,8 +66,10 @@ class PicArea : public QWidget {
   // The drawing colour the palette gives on this area's background.
   [[nodiscard]] QRgb DrawingColour() const;
 
-  zoridozo::ImageSurface surface_;
-  zoridozo::DescribingSurface described_{surface_};
+  ImageSurface surface_;
+  DescribingSurface described_{surface_};
   QSize drawable_;
   qreal ratio_;
 };
+
+}  // namespace zoridozo

@@ -27,28 +27,27 @@
 #include "ui/mainwindow/TextBox.h"
 #include "ui/platform/WebPageLauncher.h"
 
+namespace zoridozo {
+
 namespace {
 
-using zoridozo::Px;
-using zoridozo::TwipRect;
-
-constexpr int kClientWidth = Px(zoridozo::ClientWidthTwips);
-constexpr int kClientHeight = Px(7290);
+constexpr int ClientWidth = Px(ClientWidthTwips);
+constexpr int ClientHeight = Px(7290);
 
 // The bitmap face "MS Sans Serif" in its 8.25 pt and 9.75 pt sizes, at 96 dpi.
 // Whatever sans face stands in for it has blanks of its own width: the
 // tracking of the labels and boxes is measured on the face the font resolves
 // to once the rows are laid out (0.75 pixel for Liberation Sans).
-constexpr int kButtonPixels = 11;
-constexpr int kTextPixels = 13;
+constexpr int ButtonPixels = 11;
+constexpr int TextPixels = 13;
 
 QFont TextFont() {
-  return zoridozo::CaptionFont(zoridozo::Face::Sans, kTextPixels, true);
+  return CaptionFont(Face::Sans, TextPixels, true);
 }
 
 // The row of `label` with `box` over its run of blanks; `covered_from` is
 // where something in front of the label starts, if anything does.
-zoridozo::SentenceRow Row(const QLabel& label, const QWidget& box, int covered_from = 0) {
+SentenceRow Row(const QLabel& label, const QWidget& box, int covered_from = 0) {
   const QRect area = label.geometry();
   return {label.text(), area, box.geometry(),
           covered_from > 0 ? covered_from : area.x() + area.width()};
@@ -69,13 +68,12 @@ QIcon PngIcon(const QString& path) {
 // 4.47 : 1 there (4.51 on the #F0F0F0 of Windows), a hair short of the text
 // contrast, so a face at least as light counts as readable too.
 bool LabelsReadableOn(const QColor& face, const QList<QLabel*>& labels) {
-  static const double light_face = zoridozo::RelativeLuminance(QColor(0xEF, 0xEF, 0xEF));
-  if (zoridozo::RelativeLuminance(face) >= light_face) {
+  static const double light_face = RelativeLuminance(QColor(0xEF, 0xEF, 0xEF));
+  if (RelativeLuminance(face) >= light_face) {
     return true;
   }
   for (const QLabel* label : labels) {
-    if (zoridozo::ContrastRatio(label->palette().color(QPalette::WindowText), face) <
-        zoridozo::TextContrast) {
+    if (ContrastRatio(label->palette().color(QPalette::WindowText), face) < TextContrast) {
       return false;
     }
   }
@@ -96,7 +94,7 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
-  zoridozo::ExposeMainWindow(this);
+  ExposeMainWindow(this);
   setObjectName(QStringLiteral("frmVudavaduZiviVI"));
   setWindowTitle(QStringLiteral("Zoridozo Dovu Devivived Erevavuzid"));
   // The 32 x 32 icon alone: decoding the large rendering as well would add
@@ -105,109 +103,108 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
 
-  Pi = zoridozo::PiSingle;
+  Pi = PiSingle;
 
-  const QFont boldButton = zoridozo::CaptionFont(zoridozo::Face::Sans, kButtonPixels, true);
-  const QFont plainButton = zoridozo::CaptionFont(zoridozo::Face::Sans, kButtonPixels, false);
+  const QFont bold_button = CaptionFont(Face::Sans, ButtonPixels, true);
+  const QFont plain_button = CaptionFont(Face::Sans, ButtonPixels, false);
 
   // Created in tab order.
-  afPic_ = createPicArea(zoridozo::AudioPicture, tr("Audio frequency waveform"));
-  rfPic_ = createPicArea(zoridozo::RadioPicture, tr("Radio frequency waveform"));
-  amPic_ = createPicArea(zoridozo::ModulatedPicture, tr("Amplitude modulated waveform"));
-  QPushButton* afBtn =
-      createButton("AFBtn", TwipRect(3600, 1500, 3855, 495),
-                   QStringLiteral("Draw &Audio Frequency"), qRgb(0xFF, 0xC0, 0x80), boldButton);
-  QPushButton* rfBtn =
-      createButton("RFBtn", TwipRect(3600, 3420, 3855, 495),
-                   QStringLiteral("Draw &Radio Frequency"), qRgb(0xFF, 0xC0, 0x80), boldButton);
-  QPushButton* amBtn = createButton("AMBtn", TwipRect(3600, 6720, 3855, 495),
+  AFPic_ = CreatePicArea(AudioPicture, QStringLiteral("Audio frequency waveform"));
+  RFPic_ = CreatePicArea(RadioPicture, QStringLiteral("Radio frequency waveform"));
+  AMPic_ = CreatePicArea(ModulatedPicture, QStringLiteral("Amplitude modulated waveform"));
+  QPushButton* AFBtn =
+      CreateButton("AFBtn", TwipRect(3600, 1500, 3855, 495),
+                   QStringLiteral("Draw &Audio Frequency"), qRgb(0xFF, 0xC0, 0x80), bold_button);
+  QPushButton* RFBtn =
+      CreateButton("RFBtn", TwipRect(3600, 3420, 3855, 495),
+                   QStringLiteral("Draw &Radio Frequency"), qRgb(0xFF, 0xC0, 0x80), bold_button);
+  QPushButton* AMBtn = CreateButton("AMBtn", TwipRect(3600, 6720, 3855, 495),
                                     QStringLiteral("Draw &Amplitue Modulated Signal"),
-                                    qRgb(0x00, 0xFF, 0x00), boldButton);
+                                    qRgb(0x00, 0xFF, 0x00), bold_button);
   // The caption's typo stays on screen; a screen reader says the word.
-  amBtn->setAccessibleName(QStringLiteral("Draw Amplitude Modulated Signal"));
-  af_ = createBox(new zoridozo::TextBox(this), "AF", TwipRect(2400, 1560, 495, 285),
-                  QStringLiteral("50"), tr("Audio frequency in hertz"));
-  QLabel* label1 = createLabel("Label1", TwipRect(240, 1560, 3135, 255),
+  AMBtn->setAccessibleName(QStringLiteral("Draw Amplitude Modulated Signal"));
+  AF_ = CreateBox(new TextBox(this), "AF", TwipRect(2400, 1560, 495, 285), QStringLiteral("50"),
+                  QStringLiteral("Audio frequency in hertz"));
+  QLabel* Label1 = CreateLabel("Label1", TwipRect(240, 1560, 3135, 255),
                                Sentence("Audio Frequency:", 15, "Hz"), qRgb(0xC0, 0x40, 0x00));
-  rf_ = createBox(new zoridozo::TextBox(this), "RF", TwipRect(2400, 3480, 495, 285),
-                  QStringLiteral("400"), tr("Radio frequency in hertz"));
-  QLabel* label2 = createLabel("Label2", TwipRect(240, 3480, 3255, 255),
+  RF_ = CreateBox(new TextBox(this), "RF", TwipRect(2400, 3480, 495, 285), QStringLiteral("400"),
+                  QStringLiteral("Radio frequency in hertz"));
+  QLabel* Label2 = CreateLabel("Label2", TwipRect(240, 3480, 3255, 255),
                                Sentence("Radio Frequency:", 14, "Hz"), qRgb(0xC0, 0x40, 0x00));
-  percT_ = new PercentBox(this);
-  createBox(percT_, "PercT", TwipRect(2760, 6720, 495, 285), QStringLiteral("80"),
-            tr("Percentage modulation"));
-  QLabel* label3 = createLabel("Label3", TwipRect(240, 6720, 3495, 255),
+  PercT_ = new PercentBox(this);
+  CreateBox(PercT_, "PercT", TwipRect(2760, 6720, 495, 285), QStringLiteral("80"),
+            QStringLiteral("Percentage modulation"));
+  QLabel* Label3 = CreateLabel("Label3", TwipRect(240, 6720, 3495, 255),
                                Sentence("Percentage Modulation:", 10, "%"), qRgb(0x00, 0x80, 0x00));
-  QPushButton* cmdExit = createButton("cmdExit", TwipRect(7680, 6720, 2295, 495),
-                                      QStringLiteral("&Exit"), qRgb(0xFF, 0x80, 0x80), plainButton);
+  QPushButton* cmdExit =
+      CreateButton("cmdExit", TwipRect(7680, 6720, 2295, 495), QStringLiteral("&Exit"),
+                   qRgb(0xFF, 0x80, 0x80), plain_button);
   QPushButton* cmdAboutProduct =
-      createButton("cmdAboutProduct", TwipRect(7560, 1500, 2295, 495),
-                   QStringLiteral("&About Product"), qRgb(0xC0, 0xC0, 0xFF), plainButton);
-  QPushButton* command1 =
-      createButton("Command1", TwipRect(7560, 3420, 2295, 495), QStringLiteral("&About Programmer"),
-                   qRgb(0xC0, 0xC0, 0xFF), plainButton);
+      CreateButton("cmdAboutProduct", TwipRect(7560, 1500, 2295, 495),
+                   QStringLiteral("&About Product"), qRgb(0xC0, 0xC0, 0xFF), plain_button);
+  QPushButton* Command1 =
+      CreateButton("Command1", TwipRect(7560, 3420, 2295, 495), QStringLiteral("&About Programmer"),
+                   qRgb(0xC0, 0xC0, 0xFF), plain_button);
 
-  label1->setBuddy(af_);
-  label2->setBuddy(rf_);
-  label3->setBuddy(percT_);
+  Label1->setBuddy(AF_);
+  Label2->setBuddy(RF_);
+  Label3->setBuddy(PercT_);
   // Labels lie below everything else; Label3's right end is under AMBtn.
-  for (QLabel* label : {label1, label2, label3}) {
+  for (QLabel* label : {Label1, Label2, Label3}) {
     label->lower();
   }
   // Each box covers exactly its label's run of blanks, with "Hz" or "%"
   // visible after it, in whichever face the font resolved to.
-  const zoridozo::SentenceRow rows[] = {Row(*label1, *af_), Row(*label2, *rf_),
-                                        Row(*label3, *percT_, amBtn->x())};
-  const QFont text = zoridozo::SentenceFont(TextFont(), rows);
+  const SentenceRow rows[] = {Row(*Label1, *AF_), Row(*Label2, *RF_),
+                              Row(*Label3, *PercT_, AMBtn->x())};
+  const QFont text = SentenceFont(TextFont(), rows);
   for (QWidget* sentence :
-       std::initializer_list<QWidget*>{label1, af_, label2, rf_, label3, percT_}) {
+       std::initializer_list<QWidget*>{Label1, AF_, Label2, RF_, Label3, PercT_}) {
     sentence->setFont(text);
   }
 
-  const std::initializer_list<QWidget*> tabOrder = {
-      afPic_, rfPic_, amPic_, afBtn,   rfBtn,           amBtn,
-      af_,    rf_,    percT_, cmdExit, cmdAboutProduct, command1};
-  for (auto it = tabOrder.begin(); it + 1 != tabOrder.end(); ++it) {
+  const std::initializer_list<QWidget*> tab_order = {
+      AFPic_, RFPic_, AMPic_, AFBtn,   RFBtn,           AMBtn,
+      AF_,    RF_,    PercT_, cmdExit, cmdAboutProduct, Command1};
+  for (auto it = tab_order.begin(); it + 1 != tab_order.end(); ++it) {
     setTabOrder(*it, *(it + 1));
   }
-  afPic_->setFocus();
+  AFPic_->setFocus();
   // Equal minimum and maximum sizes are what tells the window manager that
   // the border is fixed.
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(ClientWidth, ClientHeight);
 
   FollowPalette();
 
   // Each picture area's accessible description follows its drawing.
   // Only the texts the drawing read are copied: a box may hold a long text.
-  const auto describe = [this](PicArea* pic, zoridozo::Drawing drawing) {
-    using zoridozo::Drawing;
+  const auto describe = [this](PicArea* pic, Drawing drawing) {
     const std::string af = drawing != Drawing::Carrier ? AFText() : std::string();
     const std::string rf = drawing != Drawing::Audio ? RFText() : std::string();
     const std::string perct = drawing == Drawing::Modulated ? PercTText() : std::string();
     pic->Describe(drawing, {af, rf, perct});
   };
-  connect(afBtn, &QPushButton::clicked, this, [this, describe] {
+  connect(AFBtn, &QPushButton::clicked, this, [this, describe] {
     DrawAudioFrequency();
-    afPic_->update();
-    describe(afPic_, zoridozo::Drawing::Audio);
+    AFPic_->update();
+    describe(AFPic_, Drawing::Audio);
   });
-  connect(rfBtn, &QPushButton::clicked, this, [this, describe] {
+  connect(RFBtn, &QPushButton::clicked, this, [this, describe] {
     DrawRadioFrequency();
-    rfPic_->update();
-    describe(rfPic_, zoridozo::Drawing::Carrier);
+    RFPic_->update();
+    describe(RFPic_, Drawing::Carrier);
   });
-  connect(amBtn, &QPushButton::clicked, this, [this, describe] {
+  connect(AMBtn, &QPushButton::clicked, this, [this, describe] {
     DrawModulatedSignal();
-    amPic_->update();
-    describe(amPic_, zoridozo::Drawing::Modulated);
+    AMPic_->update();
+    describe(AMPic_, Drawing::Modulated);
   });
-  connect(cmdExit, &QPushButton::clicked, this, [this] { leave(); });
-  connect(cmdAboutProduct, &QPushButton::clicked, this,
-          [this] { zoridozo::ShowAboutProduct(this); });
-  connect(command1, &QPushButton::clicked, this, [this] { zoridozo::ShowAboutProgrammer(this); });
+  connect(cmdExit, &QPushButton::clicked, this, [this] { Leave(); });
+  connect(cmdAboutProduct, &QPushButton::clicked, this, [this] { ShowAboutProduct(this); });
+  connect(Command1, &QPushButton::clicked, this, [this] { ShowAboutProgrammer(this); });
 }
 
-PicArea* frmVudavaduZiviVI::createPicArea(const zoridozo::PictureArea& area, const QString& role) {
+PicArea* frmVudavaduZiviVI::CreatePicArea(const PictureArea& area, const QString& role) {
   auto* pic = new PicArea(
       QRect(area.LeftPixels(), area.TopPixels(), area.WidthPixels(), area.HeightPixels()),
       area.background, this);
@@ -216,10 +213,10 @@ PicArea* frmVudavaduZiviVI::createPicArea(const zoridozo::PictureArea& area, con
   return pic;
 }
 
-QPushButton* frmVudavaduZiviVI::createButton(const char* name, const QRect& geometry,
+QPushButton* frmVudavaduZiviVI::CreateButton(const char* name, const QRect& geometry,
                                              const QString& caption, QRgb face, const QFont& font) {
   // A flat face in its colour; Enter on the focused button clicks it.
-  auto* button = new zoridozo::FaceButton(caption, this);
+  auto* button = new FaceButton(caption, this);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(geometry);
   button->setFont(font);
@@ -235,9 +232,8 @@ QPushButton* frmVudavaduZiviVI::createButton(const char* name, const QRect& geom
   return button;
 }
 
-zoridozo::TextBox* frmVudavaduZiviVI::createBox(zoridozo::TextBox* box, const char* name,
-                                                const QRect& geometry, const QString& text,
-                                                const QString& role) {
+TextBox* frmVudavaduZiviVI::CreateBox(TextBox* box, const char* name, const QRect& geometry,
+                                      const QString& text, const QString& role) {
   box->setObjectName(QLatin1String(name));
   box->setGeometry(geometry);
   box->setFont(TextFont());
@@ -248,7 +244,7 @@ zoridozo::TextBox* frmVudavaduZiviVI::createBox(zoridozo::TextBox* box, const ch
   return box;
 }
 
-QLabel* frmVudavaduZiviVI::createLabel(const char* name, const QRect& geometry,
+QLabel* frmVudavaduZiviVI::CreateLabel(const char* name, const QRect& geometry,
                                        const QString& caption, QRgb colour) {
   auto* label = new QLabel(caption, this);
   label->setObjectName(QLatin1String(name));
@@ -270,29 +266,29 @@ QLabel* frmVudavaduZiviVI::createLabel(const char* name, const QRect& geometry,
   return label;
 }
 
-std::string frmVudavaduZiviVI::AFText() const {
-  return af_->Text().toStdString();
+std::string frmVudavaduZiviVI::AFText() const noexcept {
+  return AF_->Text().toStdString();
 }
-std::string frmVudavaduZiviVI::RFText() const {
-  return rf_->Text().toStdString();
+std::string frmVudavaduZiviVI::RFText() const noexcept {
+  return RF_->Text().toStdString();
 }
-std::string frmVudavaduZiviVI::PercTText() const {
-  return percT_->Text().toStdString();
-}
-
-zoridozo::PlotSurface& frmVudavaduZiviVI::AFPic() {
-  return afPic_->Surface();
-}
-zoridozo::PlotSurface& frmVudavaduZiviVI::RFPic() {
-  return rfPic_->Surface();
-}
-zoridozo::PlotSurface& frmVudavaduZiviVI::AMPic() {
-  return amPic_->Surface();
+std::string frmVudavaduZiviVI::PercTText() const noexcept {
+  return PercT_->Text().toStdString();
 }
 
-void frmVudavaduZiviVI::ShowFrequencyWarning() {
-  QMessageBox box(QMessageBox::Warning, Utf8(zoridozo::FrequencyWarningTitle),
-                  Utf8(zoridozo::FrequencyWarningText), QMessageBox::Ok, this);
+PlotSurface& frmVudavaduZiviVI::AFPic() noexcept {
+  return AFPic_->Surface();
+}
+PlotSurface& frmVudavaduZiviVI::RFPic() noexcept {
+  return RFPic_->Surface();
+}
+PlotSurface& frmVudavaduZiviVI::AMPic() noexcept {
+  return AMPic_->Surface();
+}
+
+void frmVudavaduZiviVI::ShowFrequencyWarning() noexcept {
+  QMessageBox box(QMessageBox::Warning, Utf8(FrequencyWarningTitle), Utf8(FrequencyWarningText),
+                  QMessageBox::Ok, this);
   box.exec();
 }
 
@@ -315,22 +311,20 @@ void frmVudavaduZiviVI::FollowPalette() {
   own.setColor(QPalette::Button, face);
   setPalette(own);
 
-  for (auto* button : findChildren<zoridozo::FaceButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+  for (auto* button : findChildren<FaceButton*>(QString(), Qt::FindDirectChildrenOnly)) {
     QPalette colours = button->palette();
     colours.setColor(
         QPalette::ButtonText,
-        zoridozo::Readable(
-            QApplication::palette(button).color(QPalette::Active, QPalette::ButtonText),
-            colours.color(QPalette::Active, QPalette::Button), zoridozo::TextContrast));
+        Readable(QApplication::palette(button).color(QPalette::Active, QPalette::ButtonText),
+                 colours.color(QPalette::Active, QPalette::Button), TextContrast));
     button->setPalette(colours);
   }
-  for (auto* box : findChildren<zoridozo::TextBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+  for (auto* box : findChildren<TextBox*>(QString(), Qt::FindDirectChildrenOnly)) {
     const QPalette box_system = QApplication::palette(box);
     QPalette colours = box->palette();
     colours.setColor(QPalette::Text,
-                     zoridozo::Readable(box_system.color(QPalette::Active, QPalette::Text),
-                                        box_system.color(QPalette::Active, QPalette::Base),
-                                        zoridozo::TextContrast));
+                     Readable(box_system.color(QPalette::Active, QPalette::Text),
+                              box_system.color(QPalette::Active, QPalette::Base), TextContrast));
     box->setPalette(colours);
   }
   following_palette_ = false;
@@ -349,22 +343,24 @@ bool frmVudavaduZiviVI::event(QEvent* event) {
 
 void frmVudavaduZiviVI::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  for (PicArea* pic : {afPic_, rfPic_, amPic_}) {
+  for (PicArea* pic : {AFPic_, RFPic_, AMPic_}) {
     const int client = width();
     // A negative outer width is no width: keep the last one.
-    if (client < zoridozo::PictureMargin) {
+    if (client < PictureMargin) {
       continue;
     }
-    pic->SetWidth(static_cast<float>(client) - static_cast<float>(zoridozo::PictureMargin));
+    pic->SetWidth(static_cast<float>(client) - static_cast<float>(PictureMargin));
   }
 }
 
 void frmVudavaduZiviVI::closeEvent(QCloseEvent* event) {
   event->accept();
-  leave();
+  Leave();
 }
 
-void frmVudavaduZiviVI::leave() {
-  zoridozo::OpenProductWebPage(this);
-  zoridozo::EndProgram();
+void frmVudavaduZiviVI::Leave() {
+  OpenProductWebPage(this);
+  EndProgram();
 }
+
+}  // namespace zoridozo

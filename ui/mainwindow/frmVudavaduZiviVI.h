@@ -10,12 +10,13 @@ class QFont;
 class QLabel;
 class QPushButton;
 class QResizeEvent;
-class PercentBox;
-class PicArea;
+
 namespace zoridozo {
+
 class TextBox;
 struct PictureArea;
-}  // namespace zoridozo
+class PercentBox;
+class PicArea;
 
 // The program's main window (its controls and layout: README, "The main
 // window"). Every control's object name is its name (AFPic, AF, AFBtn,
@@ -46,43 +47,45 @@ struct PictureArea;
 // transient parent.
 //
 // Never throws.
-class frmVudavaduZiviVI : public QWidget, public zoridozo::WaveformWindow {
+class frmVudavaduZiviVI : public QWidget, public WaveformWindow {
   Q_OBJECT
 
  public:
   explicit frmVudavaduZiviVI(QWidget* parent = nullptr);
 
  protected:
-  [[nodiscard]] std::string AFText() const override;
-  [[nodiscard]] std::string RFText() const override;
-  [[nodiscard]] std::string PercTText() const override;
-  zoridozo::PlotSurface& AFPic() override;
-  zoridozo::PlotSurface& RFPic() override;
-  zoridozo::PlotSurface& AMPic() override;
-  void ShowFrequencyWarning() override;
+  [[nodiscard]] std::string AFText() const noexcept override;
+  [[nodiscard]] std::string RFText() const noexcept override;
+  [[nodiscard]] std::string PercTText() const noexcept override;
+  PlotSurface& AFPic() noexcept override;
+  PlotSurface& RFPic() noexcept override;
+  PlotSurface& AMPic() noexcept override;
+  void ShowFrequencyWarning() noexcept override;
 
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  PicArea* createPicArea(const zoridozo::PictureArea& area, const QString& role);
-  QPushButton* createButton(const char* name, const QRect& geometry, const QString& caption,
+  PicArea* CreatePicArea(const PictureArea& area, const QString& role);
+  QPushButton* CreateButton(const char* name, const QRect& geometry, const QString& caption,
                             QRgb face, const QFont& font);
-  zoridozo::TextBox* createBox(zoridozo::TextBox* box, const char* name, const QRect& geometry,
-                               const QString& text, const QString& role);
-  QLabel* createLabel(const char* name, const QRect& geometry, const QString& caption, QRgb colour);
-  void leave();
+  TextBox* CreateBox(TextBox* box, const char* name, const QRect& geometry, const QString& text,
+                     const QString& role);
+  QLabel* CreateLabel(const char* name, const QRect& geometry, const QString& caption, QRgb colour);
+  void Leave();
   // Takes the system's colours wherever they read on what they are drawn on:
   // the button face behind the labels, the button-text colour on each fixed
   // face, the text colour of the boxes on their base.
   void FollowPalette();
 
-  PicArea* afPic_ = nullptr;
-  PicArea* rfPic_ = nullptr;
-  PicArea* amPic_ = nullptr;
-  zoridozo::TextBox* af_ = nullptr;
-  zoridozo::TextBox* rf_ = nullptr;
-  PercentBox* percT_ = nullptr;
+  PicArea* AFPic_ = nullptr;
+  PicArea* RFPic_ = nullptr;
+  PicArea* AMPic_ = nullptr;
+  TextBox* AF_ = nullptr;
+  TextBox* RF_ = nullptr;
+  PercentBox* PercT_ = nullptr;
   bool following_palette_ = false;
 };
+
+}  // namespace zoridozo

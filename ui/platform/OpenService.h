@@ -26,7 +26,7 @@ struct OpenRequest {
 class OpenService {
  public:
   virtual ~OpenService() = default;
-  virtual void Open(const OpenRequest& request) = 0;
+  virtual void Open(const OpenRequest& request) noexcept = 0;
 
  protected:
   OpenService() = default;

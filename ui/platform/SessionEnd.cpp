@@ -59,7 +59,7 @@ void CloseOnSignals(QWidget* window) {
 
 }  // namespace
 
-void CloseOnSessionEnd(QWidget* window) {
+void CloseOnSessionEnd(QWidget* window) noexcept {
 #if QT_CONFIG(sessionmanager)
   QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, window,
                    [window](QSessionManager& /*manager*/) { window->close(); });

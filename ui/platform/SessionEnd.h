@@ -16,6 +16,6 @@ namespace zoridozo {
 // Call it once, for the main window, before the event loop starts. The window
 // must outlive the event loop. Never throws; if the pipe cannot be made the
 // signals keep their default action.
-void CloseOnSessionEnd(QWidget* window);
+void CloseOnSessionEnd(QWidget* window) noexcept;
 
 }  // namespace zoridozo

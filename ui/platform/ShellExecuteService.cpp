@@ -48,7 +48,7 @@ void (*FindShellExecuteA())() {
 
 }  // namespace
 
-void ShellExecuteService::Open(const OpenRequest& request) {
+void ShellExecuteService::Open(const OpenRequest& request) noexcept {
   if (entry_ == nullptr) entry_ = FindShellExecuteA();
   if (entry_ == nullptr) return;
   const auto shell_execute = reinterpret_cast<ShellExecuteAFunction>(entry_);

@@ -18,7 +18,7 @@ class ShellExecuteService final : public OpenService {
   // show_command), the three texts converted from UTF-8 to the ANSI code page
   // just before the call and released right after it; null parameters are
   // passed as a null pointer. What it returns is ignored. Never throws.
-  void Open(const OpenRequest& request) override;
+  void Open(const OpenRequest& request) noexcept override;
 
   // Whether ShellExecuteA has been found.
   bool IsBound() const { return entry_ != nullptr; }

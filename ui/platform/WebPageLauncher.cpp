@@ -37,7 +37,7 @@ OpenService& PlatformOpenService() {
   return *service;
 }
 
-void OpenProductWebPage(QWidget* owner) {
+void OpenProductWebPage(QWidget* owner) noexcept {
   OpenRequest request;
   // The window's handle, not the widget's: winId() of a child widget would
   // turn it into a native window of its own.

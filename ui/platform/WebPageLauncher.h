@@ -14,7 +14,7 @@ OpenService& PlatformOpenService();
 // Makes exactly one request for the product web page, owned by `owner`'s
 // window (its native handle is read now; a null owner gives handle 0), and
 // returns when the service call returns. Never throws.
-void OpenProductWebPage(QWidget* owner);
+void OpenProductWebPage(QWidget* owner) noexcept;
 
 // Ends the process at once: no close, hide or unload event of any window and
 // no destructor runs afterwards. It never returns in the program; an end put

@@ -23,7 +23,7 @@ std::uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
 
 }  // namespace
 
-void WindowManagerClose::Install(QWidget* window) {
+void WindowManagerClose::Install(QWidget* window) noexcept {
   const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr || x11->connection() == nullptr) {
     return;

@@ -24,7 +24,7 @@ class WindowManagerClose final : public QAbstractNativeEventFilter {
   // Installs the filter for `window` when the application runs on X11, with
   // the atoms of its X connection; on other platforms it does nothing. The
   // filter lives as long as the window.
-  static void Install(QWidget* window);
+  static void Install(QWidget* window) noexcept;
 
   // A filter for `window` that reads client messages of type `protocols`
   // whose first word is `delete_window` as its close request.

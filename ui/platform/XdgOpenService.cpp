@@ -97,7 +97,7 @@ bool DetachStreams() {
 
 }  // namespace
 
-void XdgOpenService::Open(const OpenRequest& request) {
+void XdgOpenService::Open(const OpenRequest& request) noexcept {
   if (path_.empty()) {
     const QString found = QStandardPaths::findExecutable(QString::fromLatin1(OpenerName));
     if (found.isEmpty()) return;
@@ -106,7 +106,7 @@ void XdgOpenService::Open(const OpenRequest& request) {
   Start(path_, request.file);
 }
 
-bool XdgOpenService::Start(const std::string& path, const std::string& argument) {
+bool XdgOpenService::Start(const std::string& path, const std::string& argument) noexcept {
   // The children may only use what exists before the fork.
   char* const argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(argument.c_str()),
                         nullptr};

@@ -27,7 +27,7 @@ class XdgOpenService final : public OpenService {
   // failed to start; it neither waits for the opener nor reports its fate.
   // The owner, operation, parameters, directory and show command have no
   // counterpart for the opener and are not passed on. Never throws.
-  void Open(const OpenRequest& request) override;
+  void Open(const OpenRequest& request) noexcept override;
 
   // Whether the opener has been found, and the path it was found at (empty
   // before).
@@ -42,7 +42,7 @@ class XdgOpenService final : public OpenService {
   // ours. Returns whether it was started, i.e. whether exec succeeded; it is
   // not started when /dev/null cannot be opened. It does not wait for the
   // program. Never throws.
-  static bool Start(const std::string& path, const std::string& argument);
+  static bool Start(const std::string& path, const std::string& argument) noexcept;
 
  private:
   std::string path_;

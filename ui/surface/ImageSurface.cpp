@@ -144,7 +144,7 @@ void ImageSurface::SetForeground(QRgb foreground) noexcept {
   pixel_ = pixel;
 }
 
-void ImageSurface::Clear() {
+void ImageSurface::Clear() noexcept {
   queued_ = 0;  // all drawn over
   image_.fill(background_);
   // The drawing that follows is SSE code.
@@ -152,7 +152,7 @@ void ImageSurface::Clear() {
   MovePen(0, 0, Map(0, 0));
 }
 
-void ImageSurface::SetScale(float x1, float y1, float x2, float y2) {
+void ImageSurface::SetScale(float x1, float y1, float x2, float y2) noexcept {
   Flush();
   x1_ = x1;
   y1_ = y1;
@@ -168,7 +168,7 @@ void ImageSurface::MappingChanged() noexcept {
   SetPenPixel(Map(pen_x_, pen_y_));
 }
 
-void ImageSurface::PlotPoint(float x, float y) {
+void ImageSurface::PlotPoint(float x, float y) noexcept {
   if (queued_ == Queue) Flush();
   queue_[queued_++] = {x, y, false};
 }
@@ -225,7 +225,7 @@ void ImageSurface::FillLogicalPixel(PixelPoint p) noexcept {
   }
 }
 
-void ImageSurface::LineTo(float x, float y) {
+void ImageSurface::LineTo(float x, float y) noexcept {
   if (queued_ == Queue) Flush();
   queue_[queued_++] = {x, y, true};
 }

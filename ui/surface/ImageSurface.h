@@ -60,11 +60,11 @@ class ImageSurface final : public PlotSurface {
   [[nodiscard]] QRgb Background() const noexcept { return background_; }
   [[nodiscard]] QRgb Foreground() const noexcept { return foreground_; }
 
-  [[nodiscard]] float Width() const override { return width_; }
-  void Clear() override;
-  void SetScale(float x1, float y1, float x2, float y2) override;
-  void PlotPoint(float x, float y) override;
-  void LineTo(float x, float y) override;
+  [[nodiscard]] float Width() const noexcept override { return width_; }
+  void Clear() noexcept override;
+  void SetScale(float x1, float y1, float x2, float y2) noexcept override;
+  void PlotPoint(float x, float y) noexcept override;
+  void LineTo(float x, float y) noexcept override;
 
  private:
   struct PixelPoint {
