@@ -119,11 +119,20 @@ for attempt in 1 2 3; do
     3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
   xvfb_pid=$!
   poll display_ready && break
-  kill -0 "$xvfb_pid" 2>/dev/null && fail "Xvfb did not report a display"
-  wait "$xvfb_pid"
-  status=$? xvfb_pid=""
-  [ "$attempt" -lt 3 ] || fail "Xvfb ended with status $status before it was ready, three times"
-  say "Xvfb ended with status $status before it was ready; starting it again"
+  # A server that is still there but never reported a number (seen on a
+  # loaded machine, once in many runs) is given up and started again too.
+  if kill -0 "$xvfb_pid" 2>/dev/null; then
+    kill -KILL "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    status="none (it reported no display in time)"
+  else
+    wait "$xvfb_pid"
+    status=$?
+  fi
+  xvfb_pid=""
+  say "Xvfb log: $(tr '\n' ' ' <"$tmp/xvfb.log" | cut -c1-300)"
+  [ "$attempt" -lt 3 ] || fail "Xvfb was not ready in three attempts; the last ended with status $status"
+  say "Xvfb was not ready (status $status); starting it again"
 done
 export DISPLAY=":$(cat "$tmp/display")"
 say "Xvfb on $DISPLAY"
