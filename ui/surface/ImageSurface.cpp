@@ -177,7 +177,7 @@ void ImageSurface::DrawPoint(float x, float y) noexcept {
   int column = 0;
   int row = 0;
   if (ratio_ == 1 && QuickPixel(x, y, column, row)) {
-    reinterpret_cast<QRgb*>(image_.bits() + row * stride_)[column] = pixel_;
+    reinterpret_cast<QRgb*>(bits_ + row * stride_)[column] = pixel_;
     MovePenInside(x, y, column, row);
     return;
   }
@@ -188,8 +188,7 @@ void ImageSurface::PlotPointExactly(float x, float y) noexcept {
   const PixelPoint p = Map(x, y);
   if (p.column >= 0 && p.column < columns_ && p.row >= 0 && p.row < rows_) {
     if (ratio_ == 1) {
-      reinterpret_cast<QRgb*>(image_.bits() + FloorToInt(p.row) * stride_)[FloorToInt(p.column)] =
-          pixel_;
+      reinterpret_cast<QRgb*>(bits_ + FloorToInt(p.row) * stride_)[FloorToInt(p.column)] = pixel_;
     } else {
       FillLogicalPixel(p);
     }
@@ -218,9 +217,8 @@ void ImageSurface::FillLogicalPixel(PixelPoint p) noexcept {
   int end_row = 0;
   span(p.column, width_pixels_, first_column, end_column);
   span(p.row, height_pixels_, first_row, end_row);
-  uchar* const bits = image_.bits();
   for (int row = first_row; row < end_row; ++row) {
-    QRgb* const line = reinterpret_cast<QRgb*>(bits + row * stride_);
+    QRgb* const line = reinterpret_cast<QRgb*>(bits_ + row * stride_);
     std::fill(line + first_column, line + end_column, pixel_);
   }
 }
@@ -234,6 +232,13 @@ void ImageSurface::Flush() const noexcept {
   auto* self = const_cast<ImageSurface*>(this);
   const int count = queued_;
   self->queued_ = 0;
+  if (count == 0) {
+    return;
+  }
+  // QImage::bits() is a call that checks whether the image must be detached
+  // from a copy; once per batch is enough, since nothing can copy the image
+  // while the batch is drawn.
+  self->bits_ = self->image_.bits();
   for (int n = 0; n < count; ++n) {
     const QueuedCall& call = queue_[n];
     if (call.line) {
@@ -258,8 +263,7 @@ void ImageSurface::DrawLineTo(float x, float y) noexcept {
       // down one column (inside the image, as `column` is): the pixels of the
       // general case, with fewer tests.
       const int end = std::min(std::max(row, from_row), height_pixels_ - 1);
-      uchar* at =
-          image_.bits() + std::min(row, from_row) * stride_ + column * qsizetype{sizeof(QRgb)};
+      uchar* at = bits_ + std::min(row, from_row) * stride_ + column * qsizetype{sizeof(QRgb)};
       for (int y = std::min(row, from_row); y <= end; ++y, at += stride_) {
         *reinterpret_cast<QRgb*>(at) = pixel_;
       }
@@ -346,8 +350,7 @@ void ImageSurface::DrawLine(PixelPoint from, PixelPoint to) noexcept {
 void ImageSurface::DrawRun(int column, int row, int last_column, int last_row) noexcept {
   const int width = width_pixels_;
   const int height = height_pixels_;
-  // One detach check for the whole line, then plain stores.
-  uchar* const bits = image_.bits();
+  uchar* const bits = bits_;
   const qsizetype stride = stride_;
   if (column == last_column) {
     // A pass moves a curve by a tenth of a column, so most lines are runs down

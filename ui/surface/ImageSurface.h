@@ -139,6 +139,8 @@ class ImageSurface final : public PlotSurface {
   static constexpr int Queue = 512;
   std::array<QueuedCall, Queue> queue_{};
   int queued_ = 0;
+  // The image's pixels while a batch is drawn (Flush), detached once for it.
+  uchar* bits_ = nullptr;
   QRgb background_;
   QRgb foreground_;
   QRgb pixel_;  // foreground_ as an opaque pixel of the image's format
