@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "signal/Numeric.h"
+#include "signal/PictureAreas.h"
 #include "signal/PlotSurface.h"
 #include "signal/StandInWindow.h"
 #include "signal/WaveformWindow.h"
@@ -44,11 +45,17 @@ namespace {
 
 using zoridozo::PlotSurface;
 
-constexpr float AreaWidth = 664;
-constexpr QSize SmallPicture(662, 87);
-constexpr QSize ModulatedPicture(662, 175);
-constexpr QRgb AudioBackground = qRgb(0xFF, 0xE0, 0xC0);
-constexpr QRgb ModulatedBackground = qRgb(0xC0, 0xFF, 0xC0);
+// The areas as the window has them after its resize event: 664 wide, and
+// drawable inside their one-pixel border.
+constexpr float AreaWidth = zoridozo::PictureWidth;
+constexpr QSize SmallPicture(zoridozo::PictureWidth - 2, zoridozo::AudioPicture.HeightPixels() - 2);
+constexpr QSize ModulatedPicture(zoridozo::PictureWidth - 2,
+                                 zoridozo::ModulatedPicture.HeightPixels() - 2);
+constexpr QRgb AudioBackground = zoridozo::AudioPicture.background;
+constexpr QRgb ModulatedBackground = zoridozo::ModulatedPicture.background;
+static_assert(SmallPicture == QSize(662, 87) && ModulatedPicture == QSize(662, 175));
+static_assert(zoridozo::RadioPicture.HeightPixels() == zoridozo::AudioPicture.HeightPixels() &&
+              zoridozo::RadioPicture.background == zoridozo::AudioPicture.background);
 constexpr QRgb Ink = qRgb(0, 0, 0);
 
 class DiscardingSurface final : public PlotSurface {
