@@ -24,27 +24,18 @@ fail() {
   echo "40-package: $*" >&2
   exit 1
 }
+# shellcheck source=lib/package.sh
+. "$root/tools/checks/lib/package.sh"
 
 windres=x86_64-w64-mingw32-windres
 for tool in cpack dpkg dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli file cpp "$windres"; do
   command -v "$tool" >/dev/null || fail "$tool not found (see tools/debian-packages)"
 done
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORIDOZO_BUILD_TESTS=OFF \
-    -DZORIDOZO_BUILD_BENCH=OFF >/dev/null
-fi
-cmake --build "$build" --parallel "$jobs" >/dev/null
-[ -f "$build/CPackConfig.cmake" ] || fail "no CPackConfig.cmake in $build: is the zoridozo program built?"
-
 scratch=$build/package-check
 rm -rf "$scratch"
-mkdir -p "$scratch/out" "$scratch/root"
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
-debs=("$scratch/out"/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, got: ${debs[*]}"
-deb=${debs[0]}
+mkdir -p "$scratch/root"
+build_package "$scratch"
 echo "package: $(basename "$deb")"
 
 [ "$(dpkg-deb -f "$deb" Package)" = zoridozo ] || fail "package name is not zoridozo"

@@ -41,6 +41,8 @@ fail() {
   exit 1
 }
 say() { echo "50-installed: $*"; }
+# shellcheck source=lib/package.sh
+. "$root/tools/checks/lib/package.sh"
 
 if [ "${ZORIDOZO_SKIP_INSTALLED_CHECK:-}" = 1 ]; then
   [ "${CI:-}" = true ] && fail "ZORIDOZO_SKIP_INSTALLED_CHECK=1 is not honoured on CI"
@@ -63,23 +65,12 @@ for tool in cpack dpkg-deb debootstrap chroot unshare mount Xvfb xdotool import 
 done
 
 started=$(date +%s)
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORIDOZO_BUILD_TESTS=OFF \
-    -DZORIDOZO_BUILD_BENCH=OFF >/dev/null
-fi
-cmake --build "$build" --parallel "$jobs" >/dev/null
-[ -f "$build/CPackConfig.cmake" ] || fail "no CPackConfig.cmake in $build: is the zoridozo program built?"
-program=$build/ui/zoridozo
-[ -x "$program" ] || fail "no program at $program"
-
 scratch=$build/installed-check
 rm -rf "$scratch"
-mkdir -p "$scratch/out" "$scratch/shots"
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
-debs=("$scratch/out"/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, got: ${debs[*]}"
-deb=${debs[0]}
+mkdir -p "$scratch/shots"
+build_package "$scratch"
+program=$build/ui/zoridozo
+[ -x "$program" ] || fail "no program at $program"
 
 # The Debian archive this machine is set up with: its entries for bookworm,
 # bookworm-updates and bookworm-security (one-line and deb822 formats).
