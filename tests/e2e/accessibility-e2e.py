@@ -38,6 +38,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 import urllib.parse
 
 WAIT_S = 10.0  # no wait is expected to take more than a fraction of this
@@ -75,15 +76,35 @@ def pause(seconds):
         time.sleep(0.01)
 
 
+def vanished(error):
+    """Whether error is AT-SPI's answer for an object that is no longer there.
+
+    A reader walks the tree while the program changes it: a window or child
+    listed a moment ago may be gone (or not yet registered) by the next call.
+    """
+    from gi.repository import GLib
+    return isinstance(error, GLib.GError) and "No such object path" in str(error)
+
+
 def poll(predicate, what, wait_s=WAIT_S):
-    """Calls predicate every 20 ms until it returns a true value; fails after wait_s."""
+    """Calls predicate every 20 ms until it returns a true value; fails after wait_s.
+
+    A call that meets a vanished object counts as not yet true: the next one
+    reads the tree afresh. Any other error ends the wait at once."""
     deadline = time.monotonic() + wait_s
+    last_error = None
     while True:
-        value = predicate()
+        try:
+            value = predicate()
+        except Exception as error:
+            if not vanished(error):
+                raise
+            value, last_error = None, error
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
+            also = f" (last: {last_error})" if last_error is not None else ""
+            raise Failure(f"timed out waiting for {what}{also}")
         pause(0.02)
 
 
@@ -282,9 +303,13 @@ class Screen:
             return None
         for index in range(app.childCount):
             window = app.getChildAtIndex(index)
-            if (window is not None and window.getRoleName() == role and window.name == name
-                    and self.has(window, "showing")):
-                return window
+            try:
+                if (window is not None and window.getRoleName() == role and window.name == name
+                        and self.has(window, "showing")):
+                    return window
+            except Exception as error:
+                if not vanished(error):  # a window that went away meanwhile is not shown
+                    raise
         return None
 
     def wait_window(self, role, name):
@@ -367,18 +392,17 @@ def control_table():
 
 
 def check_tree(screen, node, table, what):
-    children = screen.children(node)
-    names = [child.name for child in children]
+    def read():
+        return [(child, child.name, child.getRoleName(), screen.relations(child),
+                 screen.actions(child)) for child in screen.children(node)]
+    children = poll(lambda: read() or None, f"the children of {what}")
+    names = [name for _, name, _, _, _ in children]
     expect(sorted(names) == sorted(table), f"{what} has the children {names}, not {list(table)}")
-    for child in children:
-        role, relations, actions = table[child.name]
-        expect(child.getRoleName() == role,
-               f"\"{child.name}\" is a {child.getRoleName()}, not a {role}")
-        expect(screen.relations(child) == relations,
-               f"\"{child.name}\" has the relations {screen.relations(child)}, not {relations}")
-        expect(screen.actions(child) == actions,
-               f"\"{child.name}\" has the actions {screen.actions(child)}, not {actions}")
-    return {child.name: child for child in children}
+    for _, name, role, relations, actions in children:
+        expect((role, relations, actions) == table[name],
+               f"\"{name}\" is a {role} with the relations {relations} and the actions "
+               f"{actions}, not {table[name]}")
+    return {name: child for child, name, _, _, _ in children}
 
 
 def usable(screen, node):
@@ -426,12 +450,20 @@ def scenario(session, screen, address):
     poll(lambda: screen.text_of(af_box) == "400", "the audio box to read 400")
     since_warning = len(screen.heard)
     screen.press(buttons["Draw Amplitude Modulated Signal"])
-    alert = screen.wait_window("alert", "Error!")
-    expect(any(child.name == "Radio Frequency must be high than the Audio Frequency"
-               for child in screen.descendants(alert)), "the warning does not say its text")
+    def warning():
+        """The shown warning's text and buttons, once it has both."""
+        alert = screen.window("alert", "Error!")
+        if alert is None:
+            return None
+        parts = [(child.name, child.getRoleName(), child) for child in screen.descendants(alert)]
+        said = any(name == "Radio Frequency must be high than the Audio Frequency"
+                   for name, _, _ in parts)
+        buttons = [child for _, role, child in parts if role == "push button"]
+        return (said, buttons) if said and buttons else None
+
+    _, ok = poll(warning, "the warning to be shown with its text and a button")
     expect(am_pic.description == modulated,
            f"the warning changed the description to \"{am_pic.description}\"")
-    ok = [child for child in screen.descendants(alert) if child.getRoleName() == "push button"]
     expect(len(ok) == 1, f"the warning has {len(ok)} buttons")
     screen.press(ok[0])
     screen.wait_gone("alert", "Error!")
@@ -477,8 +509,8 @@ def scenario(session, screen, address):
         "This product is quite free and available on the Dazozuro Website":
             ("label", set(), ["Press"]),
         host: ("link", set(), ["Press"]),
-        **{child.name: ("label", set(), ["Press"]) for child in screen.children(product)
-           if child.name.startswith("Note: ")},
+        **poll(lambda: {child.name: ("label", set(), ["Press"]) for child in screen.children(product)
+                        if child.name.startswith("Note: ")}, "the product window's note"),
     }, "the product window")
     note = [name for name in texts if name.startswith("Note: ")]
     expect(len(note) == 1 and "  " not in note[0] and note[0].startswith("Note: Contribute on page ")
@@ -508,8 +540,8 @@ def scenario(session, screen, address):
     screen.press(buttons["About Programmer"])
     author = screen.wait_window("dialog", AUTHOR_TITLE)
     expect(screen.has(author, "modal"), "the author window is not modal")
-    table = {child.name: ("label", set(), ["Press"]) for child in screen.children(author)
-             if child.getRoleName() == "label"}
+    table = poll(lambda: {child.name: ("label", set(), ["Press"]) for child in screen.children(author)
+                          if child.getRoleName() == "label"}, "the author window's texts")
     table.update({
         AUTHOR_TITLE: ("label", set(), []),
         "Banner": ("image", set(), []),
@@ -564,11 +596,13 @@ def main(argv):
             scenario(session, screen, address)
         except Failure as failure:
             say(f"FAIL: {failure}")
+            traceback.print_exc(file=sys.stdout)
             session.stop_all()
             session.keep_artefacts()
             return 1
         except Exception as error:  # a D-Bus error, a vanished object...
             say(f"FAIL: {type(error).__name__}: {error}")
+            traceback.print_exc(file=sys.stdout)
             session.stop_all()
             session.keep_artefacts()
             return 1
