@@ -2,6 +2,7 @@
 #include <QList>
 #include <QPoint>
 #include <QSize>
+#include <QString>
 #include <QTest>
 
 #include <algorithm>
@@ -87,6 +88,7 @@ class ImageSurfaceTest : public QObject {
   void drawingIsTheSameWhenLookedAtAfterEveryCall();
   void foregroundIsWrittenOpaque();
   void newForegroundRecoloursTheDrawing();
+  void lineAfterANewForegroundPaintsItsStart();
   void modulatedDrawingStaysInsideItsEnvelope();
   void hugeValuesDrawFullHeightCrossings();
 };
@@ -521,6 +523,23 @@ void ImageSurfaceTest::newForegroundRecoloursTheDrawing() {
   const QList<QPoint> again = InkedPixels(surface.Image());
   QCOMPARE(again.size(), drawn.size() + 1);
   QVERIFY(again.contains(QPoint(9, 4)));
+}
+
+// A line leaves out its start pixel when the line before it ended there; a
+// line drawn in the background colour painted nothing to see, so the next one
+// in the ink must paint its start itself.
+void ImageSurfaceTest::lineAfterANewForegroundPaintsItsStart() {
+  ImageSurface surface = AudioArea();
+  surface.LineTo(100, 0.5F);  // column 99, row 21
+  surface.SetForeground(Paper);
+  surface.LineTo(100, 0);  // down to row 43, unseen
+  surface.SetForeground(Ink);
+  surface.LineTo(100, -0.5F);  // on down to row 65
+  const QList<QPoint> drawn = InkedPixels(surface.Image());
+  for (int row = 43; row <= 65; ++row) {
+    QVERIFY2(drawn.contains(QPoint(99, row)), qPrintable(QString("row %1").arg(row)));
+  }
+  QVERIFY(!drawn.contains(QPoint(99, 42)));
 }
 
 void ImageSurfaceTest::modulatedDrawingStaysInsideItsEnvelope() {
