@@ -302,8 +302,8 @@ class Screen:
         if app is None:
             return None
         for index in range(app.childCount):
-            window = app.getChildAtIndex(index)
             try:
+                window = app.getChildAtIndex(index)
                 if (window is not None and window.getRoleName() == role and window.name == name
                         and self.has(window, "showing")):
                     return window
