@@ -525,9 +525,8 @@ void ImageSurfaceTest::newForegroundRecoloursTheDrawing() {
   QVERIFY(again.contains(QPoint(9, 4)));
 }
 
-// A line leaves out its start pixel when the line before it ended there; a
-// line drawn in the background colour painted nothing to see, so the next one
-// in the ink must paint its start itself.
+// A line drawn in the background colour leaves nothing to see, not even the
+// end pixel it shares with the next line: that one, in the ink, paints it.
 void ImageSurfaceTest::lineAfterANewForegroundPaintsItsStart() {
   ImageSurface surface = AudioArea();
   surface.LineTo(100, 0.5F);  // column 99, row 21

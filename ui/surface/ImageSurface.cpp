@@ -142,8 +142,6 @@ void ImageSurface::SetForeground(QRgb foreground) noexcept {
   }
   foreground_ = foreground;
   pixel_ = pixel;
-  // A pen pixel painted in the background colour was left as it was.
-  pen_pixel_painted_ = false;
 }
 
 void ImageSurface::Clear() noexcept {
@@ -259,27 +257,15 @@ void ImageSurface::DrawLineTo(float x, float y) noexcept {
     // clipping, and both pixels known without a division.
     const int from_column = pen_column_;
     const int from_row = pen_row_;
-    const bool from_painted = pen_pixel_painted_;
     MovePenInside(x, y, column, row);
     if (column == from_column) {
       // A pass moves a curve by a tenth of a column, so most lines are runs
       // down one column (inside the image, as `column` is): the pixels of the
-      // general case, with fewer tests. Consecutive lines share their end
-      // pixel, so the start is left out when the last line painted it.
-      // The pen may lie on the bottom border, a row below the image.
-      int first = std::min(row, from_row);
-      int last = std::min(std::max(row, from_row), height_pixels_ - 1);
-      if (from_painted) {
-        if (row > from_row) {
-          ++first;
-        } else {
-          --last;  // none left when the line stays in the pen's pixel
-        }
-      }
-      const QRgb pixel = pixel_;  // not reloaded after each store
-      uchar* at = bits_ + first * stride_ + column * qsizetype{sizeof(QRgb)};
-      for (int y = first; y <= last; ++y, at += stride_) {
-        *reinterpret_cast<QRgb*>(at) = pixel;
+      // general case, with fewer tests.
+      const int end = std::min(std::max(row, from_row), height_pixels_ - 1);
+      uchar* at = bits_ + std::min(row, from_row) * stride_ + column * qsizetype{sizeof(QRgb)};
+      for (int y = std::min(row, from_row); y <= end; ++y, at += stride_) {
+        *reinterpret_cast<QRgb*>(at) = pixel_;
       }
       return;
     }
@@ -307,7 +293,6 @@ void ImageSurface::MovePen(float x, float y, PixelPoint pixel) noexcept {
 void ImageSurface::SetPenPixel(PixelPoint pixel) noexcept {
   pen_pixel_ = pixel;
   pen_pixel_known_ = true;
-  pen_pixel_painted_ = false;  // the exact paths may have clipped it away
   pen_on_image_ = OnImage(pixel);
   pen_column_ = pen_on_image_ ? FloorToInt(pixel.column) : 0;
   pen_row_ = pen_on_image_ ? FloorToInt(pixel.row) : 0;

@@ -111,14 +111,12 @@ class ImageSurface final : public PlotSurface {
   void PlotPointExactly(float x, float y) noexcept;
   void LineToExactly(float x, float y) noexcept;
   void MovePen(float x, float y, PixelPoint pixel) noexcept;
-  // The pen to (x, y), whose pixel (column, row) is inside the image and has
-  // just been painted.
+  // The pen to (x, y), whose pixel (column, row) is inside the image.
   void MovePenInside(float x, float y, int column, int row) noexcept {
     pen_x_ = x;
     pen_y_ = y;
     pen_pixel_known_ = false;  // Map(x, y) when it is needed
     pen_on_image_ = true;
-    pen_pixel_painted_ = true;
     pen_column_ = column;
     pen_row_ = row;
   }
@@ -163,9 +161,6 @@ class ImageSurface final : public PlotSurface {
   bool pen_pixel_known_ = true;
   // Whether that point is OnImage(), and then the pixel that contains it.
   bool pen_on_image_ = true;
-  // Whether that pixel holds the foreground because the last line or point
-  // ended there, so the next line need not paint it again.
-  bool pen_pixel_painted_ = false;
   int pen_column_ = 0;
   int pen_row_ = 0;
 };
