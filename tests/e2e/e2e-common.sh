@@ -1,8 +1,11 @@
 # What the end-to-end scripts share: the main window's layout, bounded
 # waiting, the xdg-open recorder, the picture areas against waveform-trace's
-# pictures, and the checked end of the program. Sourced, not run. The script that sources it defines say, fail
-# and shoot (which leaves a screenshot in $shot_file) and sets:
+# pictures, the checked end of the program, and the report of a failure.
+# Sourced, not run. The script that sources it defines say, fail and shoot
+# (which leaves a screenshot in $shot_file) and sets:
 #
+#   artefacts          where a failed run's files are kept
+#   artefact_prefix    the start of their names there
 #   tmp                scratch directory, with a bin/ folder first on the
 #                      program's PATH
 #   trace              the waveform-trace program
@@ -157,4 +160,30 @@ expect_end() {
   [ "$(cat "$tmp/requests")" = "1 $address" ] ||
     fail "the request was \"$(cat "$tmp/requests")\", not one argument \"$address\""
   say "one request for $address"
+}
+
+# report_failure SCREENSHOT LOG...: keeps the screenshot, the areas' crops,
+# differences and references, the named logs and the requests in $artefacts
+# (as $artefact_prefix-FILE), prints the last lines of each log and the
+# requests, and ends the script with status 1.
+report_failure() {
+  local screenshot=$1 file log
+  shift
+  mkdir -p "$artefacts"
+  for file in "$screenshot" "$tmp"/area-*.png "$tmp"/diff-*.png "$tmp"/expected-*.png \
+    "${@/#/$tmp/}" "$tmp"/requests; do
+    [ -e "$file" ] && cp "$file" "$artefacts/$artefact_prefix-$(basename "$file")"
+  done
+  for log in "$@"; do
+    if [ -s "$tmp/$log" ]; then
+      echo "---- ${log%.log} output (last lines)"
+      tail -n 20 "$tmp/$log"
+    fi
+  done
+  if [ -s "$tmp/requests" ]; then
+    echo "---- requests recorded (argument count, then the arguments)"
+    cat "$tmp/requests"
+  fi
+  echo "---- kept in $artefacts: $(cd "$artefacts" && ls "$artefact_prefix"-* 2>/dev/null | tr '\n' ' ')"
+  exit 1
 }

@@ -43,6 +43,7 @@ if [ $# -ne 6 ]; then
   exit 2
 fi
 scenario=$1 program=$2 trace=$3 driver_module=$4 address=$5 artefacts=$6
+artefact_prefix=wayland-$scenario
 
 # shellcheck source=e2e-common.sh
 . "$(dirname "${BASH_SOURCE[0]}")/e2e-common.sh"
@@ -95,38 +96,15 @@ say() {
   printf 'wayland %s [%5d ms] %s\n' "$scenario" $(($(now_ms) - started_ms)) "$*"
 }
 
-keep() {
-  # Keeps a file of the run in the artefact directory, named after the scenario.
-  [ -e "$1" ] && cp "$1" "$artefacts/wayland-$scenario-$(basename "$1")"
-}
-
 failing=""
 fail() {
   say "FAIL: $*"
-  mkdir -p "$artefacts"
   # The screen as it was, unless it is the screenshot that failed.
   if [ -z "$failing" ] && [ -n "$weston_pid" ] && kill -0 "$weston_pid" 2>/dev/null; then
     failing=1
     shoot 2>/dev/null && convert "$shot_file" "$tmp/screen.png" 2>/dev/null
   fi
-  local file
-  for file in "$tmp"/screen.png "$tmp"/area-*.png "$tmp"/diff-*.png "$tmp"/expected-*.png \
-    "$tmp"/program.log "$tmp"/weston.log "$tmp"/requests; do
-    keep "$file"
-  done
-  local log
-  for log in program weston; do
-    if [ -s "$tmp/$log.log" ]; then
-      echo "---- $log output (last lines)"
-      tail -n 20 "$tmp/$log.log"
-    fi
-  done
-  if [ -s "$tmp/requests" ]; then
-    echo "---- requests recorded (argument count, then the arguments)"
-    cat "$tmp/requests"
-  fi
-  echo "---- kept in $artefacts: $(cd "$artefacts" && ls "wayland-$scenario"-* 2>/dev/null | tr '\n' ' ')"
-  exit 1
+  report_failure "$tmp/screen.png" program.log weston.log
 }
 
 for tool in convert compare identify; do
@@ -139,7 +117,7 @@ done
 driver_module=$(readlink -f "$driver_module")
 mkdir -p "$artefacts" "$tmp/bin" "$tmp/home" "$tmp/run"
 chmod 700 "$tmp/run"
-rm -f "$artefacts/wayland-$scenario"-*
+rm -f "$artefacts/$artefact_prefix"-*
 started_ms=$(now_ms)
 make_recorder
 

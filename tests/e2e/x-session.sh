@@ -38,6 +38,7 @@ fi
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-e2e.XXXXXX") || exit 1
 # Screenshots are of the window's client area alone.
 shot_file=$tmp/shot.png client_x=0 client_y=0
+artefact_prefix=$scenario
 xvfb_pid="" wm_pid="" program_pid="" wid="" clip_pid=""
 started_ms=0
 
@@ -62,35 +63,12 @@ say() {
   printf 'e2e %s [%5d ms] %s\n' "$scenario" $(($(now_ms) - started_ms)) "$*"
 }
 
-keep() {
-  # Keeps a file of the run in the artefact directory, named after the scenario.
-  [ -e "$1" ] && cp "$1" "$artefacts/$scenario-$(basename "$1")"
-}
-
 fail() {
   say "FAIL: $*"
-  mkdir -p "$artefacts"
   if [ -n "$wid" ] && [ -n "$program_pid" ] && [ -d "/proc/$program_pid" ]; then
     shoot || true
   fi
-  local file
-  for file in "$tmp"/shot.png "$tmp"/area-*.png "$tmp"/diff-*.png "$tmp"/expected-*.png \
-    "$tmp"/program.log "$tmp"/openbox.log "$tmp"/xvfb.log "$tmp"/requests; do
-    keep "$file"
-  done
-  local log
-  for log in program openbox xvfb; do
-    if [ -s "$tmp/$log.log" ]; then
-      echo "---- $log output (last lines)"
-      tail -n 20 "$tmp/$log.log"
-    fi
-  done
-  if [ -s "$tmp/requests" ]; then
-    echo "---- requests recorded (argument count, then the arguments)"
-    cat "$tmp/requests"
-  fi
-  echo "---- kept in $artefacts: $(cd "$artefacts" && ls "$scenario"-* 2>/dev/null | tr '\n' ' ')"
-  exit 1
+  report_failure "$tmp/shot.png" program.log openbox.log xvfb.log
 }
 
 tools=(openbox xdotool wmctrl xwininfo xprop import identify convert compare)
@@ -102,7 +80,7 @@ done
 [ -x "$trace" ] || fail "no waveform-trace at $trace"
 mkdir -p "$artefacts" "$tmp/bin" "$tmp/home" "$tmp/run"
 chmod 700 "$tmp/run"
-rm -f "$artefacts/$scenario"-*
+rm -f "$artefacts/$artefact_prefix"-*
 started_ms=$(now_ms)
 make_recorder
 
