@@ -26,10 +26,6 @@ constexpr std::string_view Description =
 constexpr std::string_view Availability =
     "This product is quite free and available on the Dazozuro Website";
 
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 bool IsNumericAddress(std::string_view host) {
   return std::all_of(host.begin(), host.end(),
                      [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
@@ -40,13 +36,13 @@ bool IsNumericAddress(std::string_view host) {
 QString DonationDomain(std::string_view host) {
   const std::size_t first_dot = host.find('.');
   if (first_dot == std::string_view::npos || IsNumericAddress(host)) {
-    return FromView(host);
+    return QString::fromUtf8(host);
   }
   const std::string_view rest = host.substr(first_dot + 1);
   if (rest.find('.') == std::string_view::npos) {
-    return FromView(host);
+    return QString::fromUtf8(host);
   }
-  return FromView(rest);
+  return QString::fromUtf8(rest);
 }
 
 QString DonationNote(std::string_view host) {
@@ -67,16 +63,16 @@ void frmAboutProduct::CreateLabels(std::string_view host) {
   // Made back to front: each new child lies in front of the ones before it.
   lbl_[3] = CreateLabel(QStringLiteral("lbl3"), TwipRect(120, 2640, 6855, 495), DonationNote(host),
                         CaptionFont(Face::Sans, 13, true), QColor(NoteGreen), true);
-  lblLink_ =
-      CreateLabel(QStringLiteral("lblLink"), TwipRect(1440, 2160, 4335, 375), FromView(host),
-                  CaptionFont(Face::Sans, 18, false), QColor(LinkBlue), true, Qt::AlignHCenter);
+  lblLink_ = CreateLabel(QStringLiteral("lblLink"), TwipRect(1440, 2160, 4335, 375),
+                         QString::fromUtf8(host), CaptionFont(Face::Sans, 18, false),
+                         QColor(LinkBlue), true, Qt::AlignHCenter);
   lblLink_->MarkAsLink();
-  lbl_[2] =
-      CreateLabel(QStringLiteral("lbl2"), TwipRect(120, 1875, 6855, 255), FromView(Availability),
-                  CaptionFont(Face::Sans, 13, false), QColor(Rust), true);
-  lbl_[1] =
-      CreateLabel(QStringLiteral("lbl1"), TwipRect(120, 600, 6855, 1215), FromView(Description),
-                  CaptionFont(Face::Serif, 16, true), QColor(Brown), true);
+  lbl_[2] = CreateLabel(QStringLiteral("lbl2"), TwipRect(120, 1875, 6855, 255),
+                        QString::fromUtf8(Availability), CaptionFont(Face::Sans, 13, false),
+                        QColor(Rust), true);
+  lbl_[1] = CreateLabel(QStringLiteral("lbl1"), TwipRect(120, 600, 6855, 1215),
+                        QString::fromUtf8(Description), CaptionFont(Face::Serif, 16, true),
+                        QColor(Brown), true);
   lbl_[0] = CreateLabel(QStringLiteral("lbl0"), TwipRect(120, 120, 6615, 495),
                         QStringLiteral("Zoridozo Dovu Devivived Erevavuzid"),
                         CaptionFont(Face::Serif, 24, true, true), QColor(Rust), true);

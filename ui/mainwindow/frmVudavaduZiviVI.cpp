@@ -84,10 +84,6 @@ QString Sentence(const char* before, int blanks, const char* after) {
   return QLatin1String(before) + QString(blanks, QLatin1Char(' ')) + QLatin1String(after);
 }
 
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
@@ -208,14 +204,15 @@ PicArea* frmVudavaduZiviVI::CreatePicArea(const PictureArea& area, const QString
   auto* pic = new PicArea(
       QRect(area.LeftPixels(), area.TopPixels(), area.WidthPixels(), area.HeightPixels()),
       area.background, this);
-  pic->setObjectName(Utf8(area.name));
+  pic->setObjectName(QString::fromUtf8(area.name));
   pic->setAccessibleName(role);
   return pic;
 }
 
 QPushButton* frmVudavaduZiviVI::CreateButton(const char* name, const QRect& geometry,
                                              const QString& caption, QRgb face, const QFont& font) {
-  // A flat face in its colour; Enter on the focused button clicks it.
+  // A flat face in its colour; Enter on the focused button clicks it, and no
+  // button is the window's default.
   auto* button = new FaceButton(caption, this);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(geometry);
@@ -225,9 +222,6 @@ QPushButton* frmVudavaduZiviVI::CreateButton(const char* name, const QRect& geom
   QPalette palette = button->palette();
   palette.setColor(QPalette::Button, QColor(face));
   button->setPalette(palette);
-  // Neither Enter nor Escape belongs to any button.
-  button->setAutoDefault(false);
-  button->setDefault(false);
   button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
   return button;
 }
@@ -287,8 +281,8 @@ PlotSurface& frmVudavaduZiviVI::AMPic() noexcept {
 }
 
 void frmVudavaduZiviVI::ShowFrequencyWarning() noexcept {
-  QMessageBox box(QMessageBox::Warning, Utf8(FrequencyWarningTitle), Utf8(FrequencyWarningText),
-                  QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(FrequencyWarningTitle),
+                  QString::fromUtf8(FrequencyWarningText), QMessageBox::Ok, this);
   box.exec();
 }
 
