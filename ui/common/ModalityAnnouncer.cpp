@@ -10,9 +10,10 @@ namespace zoridozo {
 
 namespace {
 
-void AnnounceState(QWidget* widget, void (*mark)(QAccessible::State&)) {
+// Tells assistive technology that the widget's disabled state changed.
+void AnnounceDisabledChanged(QWidget* widget) {
   QAccessible::State changed;
-  mark(changed);
+  changed.disabled = true;
   QAccessibleStateChangeEvent event(widget, changed);
   QAccessible::updateAccessibility(&event);
 }
@@ -32,7 +33,6 @@ bool ModalityAnnouncer::eventFilter(QObject* watched, QEvent* event) {
   if (watched != window_ || !QAccessible::isActive()) {
     return false;
   }
-  const auto disabled = [](QAccessible::State& state) { state.disabled = true; };
   switch (event->type()) {
     case QEvent::WindowBlocked:
       for (QWidget* child : window_->findChildren<QWidget*>()) {
@@ -40,14 +40,14 @@ bool ModalityAnnouncer::eventFilter(QObject* watched, QEvent* event) {
         if (child->window() == window_ && child->isEnabled() && face != nullptr &&
             face->state().disabled) {
           disabled_.append(child);
-          AnnounceState(child, disabled);
+          AnnounceDisabledChanged(child);
         }
       }
       break;
     case QEvent::WindowUnblocked:
       for (const QPointer<QWidget>& child : std::exchange(disabled_, {})) {
         if (child != nullptr) {
-          AnnounceState(child, disabled);
+          AnnounceDisabledChanged(child);
         }
       }
       break;
