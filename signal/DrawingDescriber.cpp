@@ -12,15 +12,11 @@ namespace {
 
 constexpr std::string_view PlusMinus = "\u00B1";
 
-// The shortest text that reads back as the same double: "50", "0.1", "1e+20".
-std::string Number(double value) {
+// A count in digits, or the shortest text that reads back as the same
+// double: "50", "0.1", "1e+20".
+template <class T>
+std::string Digits(T value) {
   std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return {buffer.data(), result.ptr};
-}
-
-std::string Count(std::int64_t value) {
-  std::array<char, 24> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   return {buffer.data(), result.ptr};
 }
@@ -69,7 +65,7 @@ std::string Shape(const DrawingSummary& s, double frequency) {
       text = ", less than one period across";
     } else {
       const auto whole = static_cast<std::int64_t>(std::llround(periods));
-      text = ", about " + Count(whole) + (whole == 1 ? " period" : " periods") + " across";
+      text = ", about " + Digits(whole) + (whole == 1 ? " period" : " periods") + " across";
     }
   }
   const std::string high = Rounded(s.max_y);
@@ -97,7 +93,7 @@ std::string DescribeAudio(const DrawingSummary& s, std::string_view af) {
   if (!f.Ok()) {
     return "Audio sine, frequency beyond the number range: nothing drawn";
   }
-  std::string text = "Audio sine, " + Number(f.value) + " Hz";
+  std::string text = "Audio sine, " + Digits(f.value) + " Hz";
   if (s.points == 0) {
     return text + NothingDrawn(s);
   }
@@ -113,7 +109,7 @@ std::string DescribeAudio(const DrawingSummary& s, std::string_view af) {
 
 std::string DescribeCarrier(const DrawingSummary& s, std::string_view rf) {
   const Outcome<double> f = TextToNumber(rf);
-  std::string text = f.Ok() ? "Carrier " + Number(f.value) + " Hz"
+  std::string text = f.Ok() ? "Carrier " + Digits(f.value) + " Hz"
                             : std::string("Carrier, frequency beyond the number range");
   if (s.points == 0) {
     return text + NothingDrawn(s);
@@ -148,8 +144,8 @@ std::string DescribeModulated(const DrawingSummary& s, const DrawingTexts& texts
   const Outcome<double> fc = TextToNumber(texts.rf);
   const Outcome<double> m = TextToNumber(texts.perct);
   std::string text =
-      "Modulated signal, carrier " + Number(fc.value) + " Hz, audio " + Number(fa.value) + " Hz, " +
-      (m.Ok() ? Number(m.value) + " %" : std::string("percentage beyond the number range"));
+      "Modulated signal, carrier " + Digits(fc.value) + " Hz, audio " + Digits(fa.value) + " Hz, " +
+      (m.Ok() ? Digits(m.value) + " %" : std::string("percentage beyond the number range"));
   if (s.points == 0) {
     return text + NothingDrawn(s);
   }
@@ -176,11 +172,11 @@ std::string DescribeModulated(const DrawingSummary& s, const DrawingTexts& texts
   text += PhaseLimit("carrier", fc.value, s.last_x);
   text += PhaseLimit("audio", fa.value, s.last_x);
   if (const std::int64_t passes = LoopPasses(s.width); s.points < passes) {
-    text += "; " + Count(passes - s.points) + " of " + Count(passes) +
+    text += "; " + Digits(passes - s.points) + " of " + Digits(passes) +
             " points are too large to draw and left out";
   }
   if (s.beyond > 0) {
-    text += "; " + Count(s.beyond) + " of " + Count(s.points) + " points lie beyond " +
+    text += "; " + Digits(s.beyond) + " of " + Digits(s.points) + " points lie beyond " +
             std::string(PlusMinus) + Rounded(s.top) + ", clipped at the top and bottom edges";
   }
   return text;
