@@ -445,7 +445,24 @@ void ImageSurfaceTest::drawingIsTheSameWhenLookedAtAfterEveryCall() {
         look();
       }
     };
+    // Like a drawing: a tenth of a column a step, so that several lines in a
+    // row run down one column, with points off the curve among them (the
+    // next line starts there) and ends on the bottom border (y = 30) and
+    // beyond the image.
+    const auto wander = [&](int calls) {
+      for (int n = 0; n < calls; ++n) {
+        const auto x = static_cast<float>(n) * 0.1F;
+        const float y =
+            n % 13 == 0 ? 30.0F : 15.0F + 17.0F * std::sin(static_cast<float>(n) * 0.3F);
+        n % 17 == 0 ? surface.PlotPoint(x, 30.0F - y) : surface.LineTo(x, y);
+        look();
+      }
+    };
     curve(700, true);  // more than one batch
+    pictures.append(surface.Image());
+    surface.Clear();
+    wander(400);
+    pictures.append(surface.Image());
     surface.SetScale(0, 30, 40, 0);
     curve(30, false);
     pictures.append(surface.Image());

@@ -163,17 +163,27 @@ void ImageSurface::SetScale(float x1, float y1, float x2, float y2) noexcept {
 }
 
 void ImageSurface::MappingChanged() noexcept {
-  x_reciprocal_ = 1 / (double{x2_} - x1_);
-  y_reciprocal_ = 1 / (double{y2_} - y1_);
+  x_pixels_per_unit_ = 1 / (double{x2_} - x1_) * columns_;
+  y_pixels_per_unit_ = 1 / (double{y2_} - y1_) * rows_;
+  // After the subtraction they share, Map() rounds twice and QuickPixel()
+  // three times, so the two lie at most five half units in the last place
+  // apart. 2^-48 of the image's side is more than six times that anywhere
+  // on the image, and still only 4 * 10^-12 pixel per thousand pixels of
+  // side. An underflow gives a figure too small for this margin, and an
+  // overflow infinity, so neither can pass as a pixel.
+  column_margin_ = columns_ * 0x1p-48;
+  row_margin_ = rows_ * 0x1p-48;
   SetPenPixel(Map(pen_x_, pen_y_));
 }
 
+// The queue is never full between calls: the call that fills it draws it.
 void ImageSurface::PlotPoint(float x, float y) noexcept {
-  if (queued_ == Queue) Flush();
-  queue_[queued_++] = {x, y, false};
+  queue_[queued_] = {x, y, false};
+  if (++queued_ == Queue) Flush();
 }
 
 void ImageSurface::DrawPoint(float x, float y) noexcept {
+  EndRun();
   int column = 0;
   int row = 0;
   if (ratio_ == 1 && QuickPixel(x, y, column, row)) {
@@ -224,8 +234,8 @@ void ImageSurface::FillLogicalPixel(PixelPoint p) noexcept {
 }
 
 void ImageSurface::LineTo(float x, float y) noexcept {
-  if (queued_ == Queue) Flush();
-  queue_[queued_++] = {x, y, true};
+  queue_[queued_] = {x, y, true};
+  if (++queued_ == Queue) Flush();
 }
 
 void ImageSurface::Flush() const noexcept {
@@ -247,6 +257,7 @@ void ImageSurface::Flush() const noexcept {
       self->DrawPoint(call.x, call.y);
     }
   }
+  self->EndRun();
 }
 
 void ImageSurface::DrawLineTo(float x, float y) noexcept {
@@ -259,20 +270,42 @@ void ImageSurface::DrawLineTo(float x, float y) noexcept {
     const int from_row = pen_row_;
     MovePenInside(x, y, column, row);
     if (column == from_column) {
-      // A pass moves a curve by a tenth of a column, so most lines are runs
-      // down one column (inside the image, as `column` is): the pixels of the
-      // general case, with fewer tests.
-      const int end = std::min(std::max(row, from_row), height_pixels_ - 1);
-      uchar* at = bits_ + std::min(row, from_row) * stride_ + column * qsizetype{sizeof(QRgb)};
-      for (int y = std::min(row, from_row); y <= end; ++y, at += stride_) {
-        *reinterpret_cast<QRgb*>(at) = pixel_;
+      // A pass moves a curve by a tenth of a column, so most lines run down
+      // one column, one after another; together they are one run of pixels
+      // from the highest of their ends to the lowest, painted once when the
+      // curve leaves the column. Only lines down the pen's column join the
+      // run, so the pen's pixel is always in it and it has no gap.
+      if (run_column_ != column) {
+        run_column_ = column;
+        run_top_ = from_row;
+        run_bottom_ = from_row;
       }
+      run_top_ = std::min(run_top_, row);
+      run_bottom_ = std::max(run_bottom_, row);
       return;
     }
+    EndRun();
     DrawRun(from_column, from_row, column, row);
     return;
   }
+  EndRun();
   LineToExactly(x, y);
+}
+
+void ImageSurface::EndRun() noexcept {
+  if (run_column_ >= 0) {
+    PaintColumn(run_column_, run_top_, run_bottom_);
+    run_column_ = -1;
+  }
+}
+
+void ImageSurface::PaintColumn(int column, int top, int bottom) noexcept {
+  const int end = std::min(bottom, height_pixels_ - 1);
+  const QRgb pixel = pixel_;  // the stores through `at` could alias pixel_
+  uchar* at = bits_ + top * stride_ + column * qsizetype{sizeof(QRgb)};
+  for (int row = top; row <= end; ++row, at += stride_) {
+    *reinterpret_cast<QRgb*>(at) = pixel;
+  }
 }
 
 void ImageSurface::LineToExactly(float x, float y) noexcept {
@@ -353,14 +386,10 @@ void ImageSurface::DrawRun(int column, int row, int last_column, int last_row) n
   uchar* const bits = bits_;
   const qsizetype stride = stride_;
   if (column == last_column) {
-    // A pass moves a curve by a tenth of a column, so most lines are runs down
-    // one column; this gives the same pixels as the loop below, fewer tests.
+    // A line down one column: the same pixels as the loop below, with fewer
+    // tests.
     if (column >= 0 && column < width) {
-      const int end = std::min(std::max(row, last_row), height - 1);
-      uchar* at = bits + std::min(row, last_row) * stride + column * qsizetype{sizeof(QRgb)};
-      for (int y = std::min(row, last_row); y <= end; ++y, at += stride) {
-        *reinterpret_cast<QRgb*>(at) = pixel_;
-      }
+      PaintColumn(column, std::min(row, last_row), std::max(row, last_row));
     }
     return;
   }

@@ -81,11 +81,9 @@ class ImageSurface final : public PlotSurface {
     return p.column >= 0 && p.column <= columns_ && p.row >= 0 && p.row <= rows_;
   }
   // floor(value) into `pixel` when it is certainly in [0, limit), given that
-  // `value` is within a few units in the last place of the exact figure (the
-  // margin is 2^-48 of it, some 30 units, plus 2^-1000 near zero): false when
-  // the exact figure may lie off that range or across a pixel edge.
-  static bool CertainPixel(double value, int limit, int& pixel) noexcept {
-    const double margin = std::fabs(value) * 0x1p-48 + 0x1p-1000;
+  // `value` is within `margin` of the exact figure: false when the exact
+  // figure may lie off that range or across a pixel edge.
+  static bool CertainPixel(double value, double margin, double limit, int& pixel) noexcept {
     const double low = value - margin;
     const double high = value + margin;
     if (!(low >= 0 && high < limit)) return false;  // also NaN
@@ -93,19 +91,21 @@ class ImageSurface final : public PlotSurface {
     return pixel == static_cast<int>(high);
   }
   // The pixel of Map(x, y) inside the image, found by multiplying by the
-  // reciprocal of the scale's extent instead of dividing by it, which is
+  // pixels per user unit instead of dividing by the scale's extent, which is
   // within a few units in the last place. Where that cannot decide (a point
-  // within about 10^-12 of a pixel edge, or not inside the image) it returns
+  // within 10^-11 pixel or so of a pixel edge, or not inside the image) it returns
   // false and the caller maps exactly, so every pixel is the one Map() gives.
   [[nodiscard]] bool QuickPixel(float x, float y, int& column, int& row) const noexcept {
-    return CertainPixel((double{x} - x1_) * x_reciprocal_ * columns_, width_pixels_, column) &&
-           CertainPixel((double{y} - y1_) * y_reciprocal_ * rows_, height_pixels_, row);
+    return CertainPixel((double{x} - x1_) * x_pixels_per_unit_, column_margin_, columns_, column) &&
+           CertainPixel((double{y} - y1_) * y_pixels_per_unit_, row_margin_, rows_, row);
   }
   void MappingChanged() noexcept;
   // Draws the queued calls. Const for Image(): a surface defined const has
   // nothing queued, as only PlotPoint and LineTo queue.
   void Flush() const noexcept;
   void DrawLineTo(float x, float y) noexcept;
+  // Paints the run of lines down one column that DrawLineTo gathers, if any.
+  void EndRun() noexcept;
   void DrawPoint(float x, float y) noexcept;
   // PlotPoint and LineTo with the exact mapping and clipping.
   void PlotPointExactly(float x, float y) noexcept;
@@ -125,6 +125,9 @@ class ImageSurface final : public PlotSurface {
   [[nodiscard]] PixelPoint OnEdge(PixelPoint from, PixelPoint to, int edge) const noexcept;
   void DrawLine(PixelPoint from, PixelPoint to) noexcept;
   void DrawRun(int column, int row, int last_column, int last_row) noexcept;
+  // Rows `top` to `bottom` of `column`, which is inside the image, as far as
+  // they are on it (`top` is, but a line's end on the bottom border is not).
+  void PaintColumn(int column, int top, int bottom) noexcept;
   void FillLogicalPixel(PixelPoint p) noexcept;
 
   QImage image_;
@@ -141,6 +144,12 @@ class ImageSurface final : public PlotSurface {
   int queued_ = 0;
   // The image's pixels while a batch is drawn (Flush), detached once for it.
   uchar* bits_ = nullptr;
+  // While a batch is drawn: the rows run_top_ to run_bottom_ of the pen's
+  // column, which lines down that column have drawn and which are not
+  // painted yet; no run when run_column_ is negative.
+  int run_column_ = -1;
+  int run_top_ = 0;
+  int run_bottom_ = 0;
   QRgb background_;
   QRgb foreground_;
   QRgb pixel_;  // foreground_ as an opaque pixel of the image's format
@@ -154,7 +163,11 @@ class ImageSurface final : public PlotSurface {
   float width_ = 0;
   bool scaled_ = false;
   float x1_ = 0, y1_ = 0, x2_ = 1, y2_ = 1;
-  double x_reciprocal_ = 1, y_reciprocal_ = 1;  // 1 / (x2_ - x1_), 1 / (y2_ - y1_)
+  // columns_ / (x2_ - x1_) and rows_ / (y2_ - y1_), each a product of two
+  // rounded figures; and how far a pixel coordinate found with them may lie
+  // from the exact one anywhere on the image.
+  double x_pixels_per_unit_ = 1, y_pixels_per_unit_ = 1;
+  double column_margin_ = 0, row_margin_ = 0;
   float pen_x_ = 0, pen_y_ = 0;
   // Map(pen_x_, pen_y_) under the current scale and size, if known.
   PixelPoint pen_pixel_{0, 0};
