@@ -18,6 +18,21 @@ scenario=about-windows program=$1 trace=$2 address=$3 artefacts=$4
 # shellcheck source=x-session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x-session.sh"
 
+# moved_then_shown_again BUTTON TITLE DX DY X Y: drags the shown window
+# titled TITLE by (DX, DY), hides it with a click at its client point (X, Y),
+# shows it again with BUTTON and checks that it is back where it was moved.
+moved_then_shown_again() {
+  local moved
+  drag_title "$3" "$4"
+  moved=$(client_rect "$info_wid")
+  info_click "$5" "$6"
+  expect_hidden "$2"
+  click "$1"
+  expect_shown "$2"
+  [ "$(client_rect "$info_wid")" = "$moved" ] ||
+    fail "shown again at $(client_rect "$info_wid"), not where it was moved: $moved"
+}
+
 make_references
 start_program
 expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
@@ -47,14 +62,7 @@ say "three clicks on the link asked three times for $address"
 # A click on the white margin does nothing; one on the description hides.
 info_click 3 100
 still_shown "$product_title" "a click on the margin"
-drag_title 60 -90
-product_moved=$(client_rect "$info_wid")
-info_click 200 80
-expect_hidden "$product_title"
-click cmdAboutProduct
-expect_shown "$product_title"
-[ "$(client_rect "$info_wid")" = "$product_moved" ] ||
-  fail "shown again at $(client_rect "$info_wid"), not where it was moved: $product_moved"
+moved_then_shown_again cmdAboutProduct "$product_title" 60 -90 200 80
 say "hidden, then shown again where the user moved it"
 xdotool key --clearmodifiers alt+F4 || fail "xdotool could not press Alt+F4"
 expect_hidden "$product_title"
@@ -75,14 +83,7 @@ info_click 40 20
 still_shown "$author_title" "a click on the banner"
 info_click 200 25
 still_shown "$author_title" "a click on the title"
-drag_title -70 50
-author_moved=$(client_rect "$info_wid")
-info_click 440 150
-expect_hidden "$author_title"
-click Command1
-expect_shown "$author_title"
-[ "$(client_rect "$info_wid")" = "$author_moved" ] ||
-  fail "shown again at $(client_rect "$info_wid"), not where it was moved: $author_moved"
+moved_then_shown_again Command1 "$author_title" -70 50 440 150
 info_click 60 120
 expect_hidden "$author_title"
 say "the author window: banner and title do nothing, background and photograph hide it"

@@ -450,8 +450,8 @@ def scenario(session, screen, address):
     poll(lambda: screen.text_of(af_box) == "400", "the audio box to read 400")
     since_warning = len(screen.heard)
     screen.press(buttons["Draw Amplitude Modulated Signal"])
-    def warning():
-        """The shown warning's text and buttons, once it has both."""
+    def warning_buttons():
+        """The shown warning's buttons, once it shows its text and has any."""
         alert = screen.window("alert", "Error!")
         if alert is None:
             return None
@@ -459,9 +459,9 @@ def scenario(session, screen, address):
         said = any(name == "Radio Frequency must be high than the Audio Frequency"
                    for name, _, _ in parts)
         buttons = [child for _, role, child in parts if role == "push button"]
-        return (said, buttons) if said and buttons else None
+        return buttons if said else None
 
-    _, ok = poll(warning, "the warning to be shown with its text and a button")
+    ok = poll(warning_buttons, "the warning to be shown with its text and a button")
     expect(am_pic.description == modulated,
            f"the warning changed the description to \"{am_pic.description}\"")
     expect(len(ok) == 1, f"the warning has {len(ok)} buttons")
