@@ -27,7 +27,7 @@ add_custom_target(window-bench
 
 # text_box_bench: the AF box with long texts, key to repaint and memory after
 # replacing them; `--line-edit` measures a Qt line edit instead. Prints its
-# figures (README, "Long texts"):
+# figures (docs/windows.md, "Long texts"):
 #
 #   cmake --build <build dir> --target text-box-bench
 add_executable(text_box_bench ${CMAKE_CURRENT_LIST_DIR}/TextBoxBench.cpp)

@@ -18,7 +18,7 @@ struct PictureArea;
 class PercentBox;
 class PicArea;
 
-// The program's main window (its controls and layout: README, "The main
+// The program's main window (its controls and layout: docs/windows.md, "The main
 // window"). Every control's object name is its name (AFPic, AF, AFBtn,
 // cmdExit, Label1...), so tests and tools find it with findChild().
 //
