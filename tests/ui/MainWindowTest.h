@@ -29,6 +29,8 @@ class MainWindowTest : public QObject {
   void frequencyWarningKeepsThePicture();
   void informationWindowsLeaveTheWindowAlone_data();
   void informationWindowsLeaveTheWindowAlone();
+  void clickAfterAModalWindowOpensDoesNothing_data();
+  void clickAfterAModalWindowOpensDoesNothing();
   void modalWindowsBelongToTheMainWindow_data();
   void modalWindowsBelongToTheMainWindow();
   void closeWhileModalEndsOnce_data();
