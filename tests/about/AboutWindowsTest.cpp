@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -689,6 +690,59 @@ void AboutWindowsTest::mainWindowTakesNoInputAndStaysAsItWas() {
   main.text->setFocus();
   QTest::keyClick(main.windowHandle(), '7');
   QCOMPARE(main.text->text(), QStringLiteral("4007"));
+}
+
+void AboutWindowsTest::oneModalWindowAtATime_data() {
+  QTest::addColumn<QString>("over");
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("product window asked for over the author window") << "programmer"
+                                                                   << "product";
+  QTest::newRow("author window asked for over the product window") << "product"
+                                                                   << "programmer";
+  QTest::newRow("product window asked for over a message box") << "message box"
+                                                               << "product";
+  QTest::newRow("author window asked for over a message box") << "message box"
+                                                              << "programmer";
+}
+
+// A show asked for while a modal window is shown returns at once, with
+// nothing shown over that window.
+void AboutWindowsTest::oneModalWindowAtATime() {
+  QFETCH(QString, over);
+  QFETCH(QString, kind);
+  MainStandIn main;
+  main.show();
+  QWidget* first = nullptr;
+  QStringList shown_over;
+  QTimer watch;
+  watch.setInterval(10);
+  connect(&watch, &QTimer::timeout, &watch, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != first) {
+      shown_over << QString::fromLatin1(modal->metaObject()->className());
+      modal->hide();
+    }
+  });
+  const auto ask = [&](QWidget* modal) {
+    first = modal;
+    watch.start();
+    if (kind == QLatin1String("product")) {
+      ShowAboutProduct(&main);
+    } else {
+      ShowAboutProgrammer(&main);
+    }
+    QCOMPARE(QApplication::activeModalWidget(), modal);
+    modal->hide();
+  };
+  if (over == QLatin1String("message box")) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error!"), QStringLiteral("Shown first"),
+                    QMessageBox::Ok, &main);
+    QTimer::singleShot(0, &box, [&] { ask(&box); });
+    box.exec();
+  } else {
+    ShowAndThen(over, &main, ask);
+  }
+  QCOMPARE(shown_over, QStringList{});
 }
 
 void AboutWindowsTest::donationDomain_data() {

@@ -35,6 +35,8 @@ class AboutWindowsTest : public QObject {
   void belongsToTheMainWindow();
   void mainWindowTakesNoInputAndStaysAsItWas_data();
   void mainWindowTakesNoInputAndStaysAsItWas();
+  void oneModalWindowAtATime_data();
+  void oneModalWindowAtATime();
 
   void donationDomain_data();
   void donationDomain();
