@@ -1,5 +1,6 @@
 #include "AboutWindowsTest.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -17,6 +18,7 @@
 
 #include "ProductInfo.h"
 #include "ui/about/AboutWindows.h"
+#include "ui/about/ClickLabel.h"
 #include "ui/about/ImageControl.h"
 #include "ui/about/LineControl.h"
 #include "ui/about/frmAboutProduct.h"
@@ -743,6 +745,62 @@ void AboutWindowsTest::oneModalWindowAtATime() {
     ShowAndThen(over, &main, ask);
   }
   QCOMPARE(shown_over, QStringList{});
+}
+
+void AboutWindowsTest::hiddenWindowsElementsDoNothing_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("route");
+  for (const char* kind : {"product", "programmer"}) {
+    for (const char* route : {"AT press", "mouse click sent to the element"}) {
+      QTest::addRow("%s window, %s", kind, route) << kind << route;
+    }
+  }
+}
+
+// A screen reader keeps a hidden window's texts and pictures in its tree,
+// and events may still be on their way to them: on a hidden window their
+// clicks do nothing, the link asks for no page.
+void AboutWindowsTest::hiddenWindowsElementsDoNothing() {
+  QFETCH(QString, kind);
+  QFETCH(QString, route);
+  SetOpenService(&service_);
+  const auto window = MakeWindow(kind);
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  window->hide();
+
+  QWidgetList elements;
+  for (auto* label : window->findChildren<ClickLabel*>()) {
+    if (label->Clickable()) {
+      elements << label;
+    }
+  }
+  for (auto* picture : window->findChildren<ImageControl*>()) {
+    if (picture->Clickable()) {
+      elements << picture;
+    }
+  }
+  QCOMPARE(elements.size(), 5);
+  for (QWidget* element : elements) {
+    int clicks = 0;
+    const auto counted = [&clicks] { ++clicks; };
+    const QMetaObject::Connection connection =
+        qobject_cast<ClickLabel*>(element) != nullptr
+            ? connect(qobject_cast<ClickLabel*>(element), &ClickLabel::clicked, counted)
+            : connect(qobject_cast<ImageControl*>(element), &ImageControl::clicked, counted);
+    if (route == QLatin1String("AT press")) {
+      QAccessibleActionInterface* actions =
+          QAccessible::queryAccessibleInterface(element)->actionInterface();
+      QVERIFY(actions != nullptr);
+      actions->doAction(QAccessibleActionInterface::pressAction());
+    } else {
+      QTest::mouseClick(element, Qt::LeftButton);
+    }
+    disconnect(connection);
+    QVERIFY2(clicks == 0, qPrintable(element->objectName()));
+  }
+  QVERIFY(service_.requests.empty());
+  QVERIFY(!window->isVisible());
 }
 
 void AboutWindowsTest::donationDomain_data() {

@@ -37,6 +37,8 @@ class AboutWindowsTest : public QObject {
   void mainWindowTakesNoInputAndStaysAsItWas();
   void oneModalWindowAtATime_data();
   void oneModalWindowAtATime();
+  void hiddenWindowsElementsDoNothing_data();
+  void hiddenWindowsElementsDoNothing();
 
   void donationDomain_data();
   void donationDomain();

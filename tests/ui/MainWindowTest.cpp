@@ -911,6 +911,37 @@ void MainWindowTest::clickAfterAModalWindowOpensDoesNothing() {
   QVERIFY(launcher.requests_at_ends.empty());
 }
 
+void MainWindowTest::pressOnAHiddenWindowDoesNothing_data() {
+  QTest::addColumn<QString>("button");
+  for (const char* button : {"AFBtn", "RFBtn", "AMBtn", "cmdExit", "cmdAboutProduct", "Command1"}) {
+    QTest::newRow(button) << button;
+  }
+}
+
+// A screen reader may still hold a window that is no longer shown: its
+// buttons' press actions do nothing.
+void MainWindowTest::pressOnAHiddenWindowDoesNothing() {
+  QFETCH(QString, button);
+  zoridozo::RecordingOpenService launcher;
+  zoridozo::frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.hide();
+  auto* pressed = Find<QPushButton>(window, button);
+  ModalWatch watch(window, pressed);
+  StartClick(window, pressed, "AT press");
+  // A press that was taken shows the button down until its click.
+  QTRY_VERIFY(!pressed->isDown());
+  QCoreApplication::processEvents();
+
+  QVERIFY(watch.shown.isEmpty());
+  for (const char* name : {"AFPic", "RFPic", "AMPic"}) {
+    QVERIFY2(Blank(Find<zoridozo::PicArea>(window, name)->Image()), name);
+  }
+  QVERIFY(launcher.requests.empty());
+  QVERIFY(!watch.landed);
+}
+
 void MainWindowTest::modalWindowsBelongToTheMainWindow_data() {
   QTest::addColumn<QString>("button");
   QTest::newRow("product window") << "cmdAboutProduct";

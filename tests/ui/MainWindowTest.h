@@ -31,6 +31,8 @@ class MainWindowTest : public QObject {
   void informationWindowsLeaveTheWindowAlone();
   void clickAfterAModalWindowOpensDoesNothing_data();
   void clickAfterAModalWindowOpensDoesNothing();
+  void pressOnAHiddenWindowDoesNothing_data();
+  void pressOnAHiddenWindowDoesNothing();
   void modalWindowsBelongToTheMainWindow_data();
   void modalWindowsBelongToTheMainWindow();
   void closeWhileModalEndsOnce_data();
