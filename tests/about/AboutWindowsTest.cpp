@@ -65,12 +65,15 @@ QDialog* ShownAboutWindow(const QString& kind) {
 // hanging it.
 void ShowAndThen(const QString& kind, QWidget* main_window, std::function<void(QDialog*)> action) {
   bool ran = false;
-  QTimer::singleShot(0, qApp, [&] {
+  QTimer shown;
+  shown.setSingleShot(true);
+  QObject::connect(&shown, &QTimer::timeout, qApp, [&] {
     auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ran = true;
     QVERIFY2(window != nullptr, "no modal window while the show runs");
     action(window);
   });
+  shown.start(0);
   bool stuck = false;
   QTimer watchdog;
   watchdog.setSingleShot(true);
@@ -739,7 +742,10 @@ void AboutWindowsTest::oneModalWindowAtATime() {
   if (over == QLatin1String("message box")) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Error!"), QStringLiteral("Shown first"),
                     QMessageBox::Ok, &main);
-    QTimer::singleShot(0, &box, [&] { ask(&box); });
+    QTimer shown;
+    shown.setSingleShot(true);
+    connect(&shown, &QTimer::timeout, &box, [&] { ask(&box); });
+    shown.start(0);
     box.exec();
   } else {
     ShowAndThen(over, &main, ask);

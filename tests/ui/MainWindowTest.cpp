@@ -4,8 +4,8 @@
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QLabel>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -170,7 +170,7 @@ void StartClick(QWidget& window, QPushButton* target, const QString& route) {
     QVERIFY(face != nullptr && face->actionInterface() != nullptr);
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   } else {
-    QMetaObject::invokeMethod(target, &QAbstractButton::click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(target, "click", Qt::QueuedConnection);
   }
 }
 
@@ -200,8 +200,8 @@ class ModalWatch final {
     timer_.start();
   }
 
-  QStringList shown;     // the class of each modal window, in the order they showed
-  bool landed = false;   // the click under test has come
+  QStringList shown;    // the class of each modal window, in the order they showed
+  bool landed = false;  // the click under test has come
 
  private:
   QTimer timer_;
@@ -856,25 +856,38 @@ void MainWindowTest::clickAfterAModalWindowOpensDoesNothing_data() {
   const QString product = "zoridozo::frmAboutProduct";
   const QString author = "zoridozo::frmAboutProgrammer";
   const QString warning = "QMessageBox";
-  QTest::newRow("Alt+R, then Space on About Product")
-      << "access key" << "RFBtn" << "cmdAboutProduct" << product;
-  QTest::newRow("Alt+R, then Space on the modulated button with a warning")
-      << "access key" << "RFBtn" << "AMBtn" << warning;
-  QTest::newRow("Alt+E, then Space on About Programmer")
-      << "access key" << "cmdExit" << "Command1" << author;
-  QTest::newRow("AT press of Draw Audio Frequency, then About Programmer")
-      << "AT press" << "AFBtn" << "Command1" << author;
-  QTest::newRow("AT press of About Product, then About Programmer")
-      << "AT press" << "cmdAboutProduct" << "Command1" << author;
-  QTest::newRow("AT press of Draw Audio Frequency, then the warning")
-      << "AT press" << "AFBtn" << "AMBtn" << warning;
-  QTest::newRow("AT press of Exit, then the warning") << "AT press" << "cmdExit" << "AMBtn" << warning;
+  QTest::newRow("Alt+R, then Space on About Product") << "access key"
+                                                      << "RFBtn"
+                                                      << "cmdAboutProduct" << product;
+  QTest::newRow("Alt+R, then Space on the modulated button with a warning") << "access key"
+                                                                            << "RFBtn"
+                                                                            << "AMBtn" << warning;
+  QTest::newRow("Alt+E, then Space on About Programmer") << "access key"
+                                                         << "cmdExit"
+                                                         << "Command1" << author;
+  QTest::newRow("AT press of Draw Audio Frequency, then About Programmer") << "AT press"
+                                                                           << "AFBtn"
+                                                                           << "Command1" << author;
+  QTest::newRow("AT press of About Product, then About Programmer") << "AT press"
+                                                                    << "cmdAboutProduct"
+                                                                    << "Command1" << author;
+  QTest::newRow("AT press of Draw Audio Frequency, then the warning") << "AT press"
+                                                                      << "AFBtn"
+                                                                      << "AMBtn" << warning;
+  QTest::newRow("AT press of Exit, then the warning") << "AT press"
+                                                      << "cmdExit"
+                                                      << "AMBtn" << warning;
   QTest::newRow("queued click of the modulated button, then About Product")
-      << "queued" << "AMBtn" << "cmdAboutProduct" << product;
+      << "queued"
+      << "AMBtn"
+      << "cmdAboutProduct" << product;
   QTest::newRow("queued click of About Programmer, then About Product")
-      << "queued" << "Command1" << "cmdAboutProduct" << product;
-  QTest::newRow("queued click of Draw Radio Frequency, then the warning")
-      << "queued" << "RFBtn" << "AMBtn" << warning;
+      << "queued"
+      << "Command1"
+      << "cmdAboutProduct" << product;
+  QTest::newRow("queued click of Draw Radio Frequency, then the warning") << "queued"
+                                                                          << "RFBtn"
+                                                                          << "AMBtn" << warning;
 }
 
 // A click already on its way when a modal window opens (the pressed look of
