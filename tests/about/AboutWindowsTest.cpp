@@ -1,9 +1,11 @@
 #include "AboutWindowsTest.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +18,7 @@
 
 #include "ProductInfo.h"
 #include "ui/about/AboutWindows.h"
+#include "ui/about/ClickLabel.h"
 #include "ui/about/ImageControl.h"
 #include "ui/about/LineControl.h"
 #include "ui/about/frmAboutProduct.h"
@@ -62,12 +65,15 @@ QDialog* ShownAboutWindow(const QString& kind) {
 // hanging it.
 void ShowAndThen(const QString& kind, QWidget* main_window, std::function<void(QDialog*)> action) {
   bool ran = false;
-  QTimer::singleShot(0, qApp, [&] {
+  QTimer shown;
+  shown.setSingleShot(true);
+  QObject::connect(&shown, &QTimer::timeout, qApp, [&] {
     auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ran = true;
     QVERIFY2(window != nullptr, "no modal window while the show runs");
     action(window);
   });
+  shown.start(0);
   bool stuck = false;
   QTimer watchdog;
   watchdog.setSingleShot(true);
@@ -689,6 +695,118 @@ void AboutWindowsTest::mainWindowTakesNoInputAndStaysAsItWas() {
   main.text->setFocus();
   QTest::keyClick(main.windowHandle(), '7');
   QCOMPARE(main.text->text(), QStringLiteral("4007"));
+}
+
+void AboutWindowsTest::oneModalWindowAtATime_data() {
+  QTest::addColumn<QString>("over");
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("product window asked for over the author window") << "programmer"
+                                                                   << "product";
+  QTest::newRow("author window asked for over the product window") << "product"
+                                                                   << "programmer";
+  QTest::newRow("product window asked for over a message box") << "message box"
+                                                               << "product";
+  QTest::newRow("author window asked for over a message box") << "message box"
+                                                              << "programmer";
+}
+
+// A show asked for while a modal window is shown returns at once, with
+// nothing shown over that window.
+void AboutWindowsTest::oneModalWindowAtATime() {
+  QFETCH(QString, over);
+  QFETCH(QString, kind);
+  MainStandIn main;
+  main.show();
+  QWidget* first = nullptr;
+  QStringList shown_over;
+  QTimer watch;
+  watch.setInterval(10);
+  connect(&watch, &QTimer::timeout, &watch, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != first) {
+      shown_over << QString::fromLatin1(modal->metaObject()->className());
+      modal->hide();
+    }
+  });
+  const auto ask = [&](QWidget* modal) {
+    first = modal;
+    watch.start();
+    if (kind == QLatin1String("product")) {
+      ShowAboutProduct(&main);
+    } else {
+      ShowAboutProgrammer(&main);
+    }
+    QCOMPARE(QApplication::activeModalWidget(), modal);
+    modal->hide();
+  };
+  if (over == QLatin1String("message box")) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error!"), QStringLiteral("Shown first"),
+                    QMessageBox::Ok, &main);
+    QTimer shown;
+    shown.setSingleShot(true);
+    connect(&shown, &QTimer::timeout, &box, [&] { ask(&box); });
+    shown.start(0);
+    box.exec();
+  } else {
+    ShowAndThen(over, &main, ask);
+  }
+  QCOMPARE(shown_over, QStringList{});
+}
+
+void AboutWindowsTest::hiddenWindowsElementsDoNothing_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("route");
+  for (const char* kind : {"product", "programmer"}) {
+    for (const char* route : {"AT press", "mouse click sent to the element"}) {
+      QTest::addRow("%s window, %s", kind, route) << kind << route;
+    }
+  }
+}
+
+// A screen reader keeps a hidden window's texts and pictures in its tree,
+// and events may still be on their way to them: on a hidden window their
+// clicks do nothing, the link asks for no page.
+void AboutWindowsTest::hiddenWindowsElementsDoNothing() {
+  QFETCH(QString, kind);
+  QFETCH(QString, route);
+  SetOpenService(&service_);
+  const auto window = MakeWindow(kind);
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  window->hide();
+
+  QWidgetList elements;
+  for (auto* label : window->findChildren<ClickLabel*>()) {
+    if (label->Clickable()) {
+      elements << label;
+    }
+  }
+  for (auto* picture : window->findChildren<ImageControl*>()) {
+    if (picture->Clickable()) {
+      elements << picture;
+    }
+  }
+  QCOMPARE(elements.size(), 5);
+  for (QWidget* element : elements) {
+    int clicks = 0;
+    const auto counted = [&clicks] { ++clicks; };
+    const QMetaObject::Connection connection =
+        qobject_cast<ClickLabel*>(element) != nullptr
+            ? connect(qobject_cast<ClickLabel*>(element), &ClickLabel::clicked, counted)
+            : connect(qobject_cast<ImageControl*>(element), &ImageControl::clicked, counted);
+    if (route == QLatin1String("AT press")) {
+      QAccessibleActionInterface* actions =
+          QAccessible::queryAccessibleInterface(element)->actionInterface();
+      QVERIFY(actions != nullptr);
+      actions->doAction(QAccessibleActionInterface::pressAction());
+    } else {
+      QTest::mouseClick(element, Qt::LeftButton);
+    }
+    disconnect(connection);
+    QVERIFY2(clicks == 0, qPrintable(element->objectName()));
+  }
+  QVERIFY(service_.requests.empty());
+  QVERIFY(!window->isVisible());
 }
 
 void AboutWindowsTest::donationDomain_data() {

@@ -35,6 +35,10 @@ class AboutWindowsTest : public QObject {
   void belongsToTheMainWindow();
   void mainWindowTakesNoInputAndStaysAsItWas_data();
   void mainWindowTakesNoInputAndStaysAsItWas();
+  void oneModalWindowAtATime_data();
+  void oneModalWindowAtATime();
+  void hiddenWindowsElementsDoNothing_data();
+  void hiddenWindowsElementsDoNothing();
 
   void donationDomain_data();
   void donationDomain();

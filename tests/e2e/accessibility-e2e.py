@@ -20,7 +20,10 @@ only (no mouse, no keyboard):
     (and that they are usable again once it is hidden): pressing a draw
     button, Exit or the other About button, or editing a box, does nothing;
   - the product window's link is a link whose press action asks once for
-    ADDRESS, the window staying shown; a text's press action hides it;
+    ADDRESS, the window staying shown; a text's press action hides it, and
+    the hidden window's link then asks for nothing;
+  - a draw button's press taken just after About Programmer's lands under
+    the author window and draws nothing;
   - the author window's pictures are named, its banner and title have no
     action, its photograph's press action hides it; no rule is exposed;
   - Exit's press action asks for ADDRESS once more and ends the program.
@@ -531,14 +534,28 @@ def scenario(session, screen, address):
     poll(lambda: usable(screen, buttons["Draw Radio Frequency"]), "the main window to be usable")
     screen.expect_heard(SENSITIVE_CHANGED, refusing, since, 1,
                         "the main window's controls to tell they are usable again")
+    # The hidden window stays in the tree with its link.
+    for _ in range(5):
+        screen.press(texts[host])
+    pause(0.3)
+    expect(len(session.recorded_requests()) == 1,
+           f"the hidden window's link asked: {session.recorded_requests()}")
+    expect(screen.window("dialog", PRODUCT_TITLE) is None, "the link showed the window again")
+    say("the hidden window's link asks for nothing")
     drawn("Draw Radio Frequency", rf_pic, "Carrier 300 Hz, about 55 periods across, amplitude \u00b11")
     say("the description's action hid the window; the main window works again")
 
-    # The author window, with the audio box at 25.
+    # The author window, with the audio box at 25. A press clicks 100 ms
+    # after it is taken: the draw button's, taken just after About
+    # Programmer's, lands once the author window is shown, and draws nothing.
     screen.set_text(af_box, "25")
     since = len(screen.heard)
     screen.press(buttons["About Programmer"])
+    screen.press(buttons["Draw Audio Frequency"])
     author = screen.wait_window("dialog", AUTHOR_TITLE)
+    pause(0.3)
+    expect(af_pic.description == audio,
+           f"a press that landed under the author window drew \"{af_pic.description}\"")
     expect(screen.has(author, "modal"), "the author window is not modal")
     table = poll(lambda: {child.name: ("label", set(), ["Press"]) for child in screen.children(author)
                           if child.getRoleName() == "label"}, "the author window's texts")

@@ -1,9 +1,13 @@
 #include <xcb/xcb.h>
+#include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +158,56 @@ void WhenModal(QWidget& window, std::function<void(QWidget*)> action) {
   });
   timer->start();
 }
+
+// Starts a click of `target` by `route`: its access key or the screen
+// reader's press action, which both click 100 ms later, or a click queued
+// for the next turn of the event loop.
+void StartClick(QWidget& window, QPushButton* target, const QString& route) {
+  if (route == "access key") {
+    QTest::keySequence(&window, QKeySequence::mnemonic(target->text()));
+  } else if (route == "AT press") {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(target);
+    QVERIFY(face != nullptr && face->actionInterface() != nullptr);
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  } else {
+    QMetaObject::invokeMethod(target, "click", Qt::QueuedConnection);
+  }
+}
+
+// Watches for modal windows other than `window` while it lives: it records
+// each one as it shows and hides it again, a window shown over another at
+// once, the first only after `target` has been released by the click under
+// test (or after a few seconds, so that a fault fails instead of hanging).
+class ModalWatch final {
+ public:
+  ModalWatch(QWidget& window, QPushButton* target) {
+    QObject::connect(target, &QAbstractButton::released, &timer_, [this] { landed = true; });
+    since_.start();
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, &window] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || modal == &window) {
+        return;
+      }
+      if (!seen_.contains(modal)) {
+        seen_.append(modal);
+        shown.append(QString::fromLatin1(modal->metaObject()->className()));
+      }
+      if (modal != seen_.front() || landed || since_.elapsed() > 5000) {
+        modal->hide();
+      }
+    });
+    timer_.start();
+  }
+
+  QStringList shown;    // the class of each modal window, in the order they showed
+  bool landed = false;  // the click under test has come
+
+ private:
+  QTimer timer_;
+  QElapsedTimer since_;
+  QList<QPointer<QWidget>> seen_;
+};
 
 // The window manager's WM_DELETE_WINDOW for `window`, as an X server hands it
 // on, with the atoms the test gives the filter.
@@ -792,6 +846,113 @@ void MainWindowTest::informationWindowsLeaveTheWindowAlone() {
   QCOMPARE(Find<zoridozo::TextBox>(window, "AF")->Text(), QString("60"));
   QCOMPARE(Find<zoridozo::TextBox>(window, "RF")->Text(), QString("400"));
   QCOMPARE(Find<zoridozo::TextBox>(window, "PercT")->Text(), QString("80"));
+}
+
+void MainWindowTest::clickAfterAModalWindowOpensDoesNothing_data() {
+  QTest::addColumn<QString>("route");
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<QString>("opener");
+  QTest::addColumn<QString>("shown");
+  const QString product = "zoridozo::frmAboutProduct";
+  const QString author = "zoridozo::frmAboutProgrammer";
+  const QString warning = "QMessageBox";
+  QTest::newRow("Alt+R, then Space on About Product") << "access key"
+                                                      << "RFBtn"
+                                                      << "cmdAboutProduct" << product;
+  QTest::newRow("Alt+R, then Space on the modulated button with a warning") << "access key"
+                                                                            << "RFBtn"
+                                                                            << "AMBtn" << warning;
+  QTest::newRow("Alt+E, then Space on About Programmer") << "access key"
+                                                         << "cmdExit"
+                                                         << "Command1" << author;
+  QTest::newRow("AT press of Draw Audio Frequency, then About Programmer") << "AT press"
+                                                                           << "AFBtn"
+                                                                           << "Command1" << author;
+  QTest::newRow("AT press of About Product, then About Programmer") << "AT press"
+                                                                    << "cmdAboutProduct"
+                                                                    << "Command1" << author;
+  QTest::newRow("AT press of Draw Audio Frequency, then the warning") << "AT press"
+                                                                      << "AFBtn"
+                                                                      << "AMBtn" << warning;
+  QTest::newRow("AT press of Exit, then the warning") << "AT press"
+                                                      << "cmdExit"
+                                                      << "AMBtn" << warning;
+  QTest::newRow("queued click of the modulated button, then About Product")
+      << "queued"
+      << "AMBtn"
+      << "cmdAboutProduct" << product;
+  QTest::newRow("queued click of About Programmer, then About Product")
+      << "queued"
+      << "Command1"
+      << "cmdAboutProduct" << product;
+  QTest::newRow("queued click of Draw Radio Frequency, then the warning") << "queued"
+                                                                          << "RFBtn"
+                                                                          << "AMBtn" << warning;
+}
+
+// A click already on its way when a modal window opens (the pressed look of
+// an access key or a screen reader's press, a queued click) lands inside the
+// modal window's event loop, and there it does nothing: no drawing, no second
+// modal window, no request.
+void MainWindowTest::clickAfterAModalWindowOpensDoesNothing() {
+  QFETCH(QString, route);
+  QFETCH(QString, target);
+  QFETCH(QString, opener);
+  QFETCH(QString, shown);
+  zoridozo::RecordingOpenService launcher;
+  zoridozo::frmVudavaduZiviVI window;
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  // The audio frequency above the radio frequency: the modulated button warns.
+  Find<zoridozo::TextBox>(window, "AF")->SetText("500");
+  auto* opening = Find<QPushButton>(window, opener);
+  opening->setFocus();
+  auto* clicked = Find<QPushButton>(window, target);
+
+  ModalWatch watch(window, clicked);
+  StartClick(window, clicked, route);
+  QTest::keyClick(opening, Qt::Key_Space);
+  QCoreApplication::processEvents();
+
+  QVERIFY(watch.landed);
+  QCOMPARE(watch.shown, QStringList{shown});
+  for (const char* name : {"AFPic", "RFPic", "AMPic"}) {
+    QVERIFY2(Blank(Find<zoridozo::PicArea>(window, name)->Image()), name);
+  }
+  QVERIFY(launcher.requests.empty());
+  QVERIFY(launcher.requests_at_ends.empty());
+}
+
+void MainWindowTest::pressOnAHiddenWindowDoesNothing_data() {
+  QTest::addColumn<QString>("button");
+  for (const char* button : {"AFBtn", "RFBtn", "AMBtn", "cmdExit", "cmdAboutProduct", "Command1"}) {
+    QTest::newRow(button) << button;
+  }
+}
+
+// A screen reader may still hold a window that is no longer shown: its
+// buttons' press actions do nothing.
+void MainWindowTest::pressOnAHiddenWindowDoesNothing() {
+  QFETCH(QString, button);
+  zoridozo::RecordingOpenService launcher;
+  zoridozo::frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.hide();
+  auto* pressed = Find<QPushButton>(window, button);
+  ModalWatch watch(window, pressed);
+  StartClick(window, pressed, "AT press");
+  // A press that was taken shows the button down until its click.
+  QTRY_VERIFY(!pressed->isDown());
+  QCoreApplication::processEvents();
+
+  QVERIFY(watch.shown.isEmpty());
+  for (const char* name : {"AFPic", "RFPic", "AMPic"}) {
+    QVERIFY2(Blank(Find<zoridozo::PicArea>(window, name)->Image()), name);
+  }
+  QVERIFY(launcher.requests.empty());
+  QVERIFY(!watch.landed);
 }
 
 void MainWindowTest::modalWindowsBelongToTheMainWindow_data() {

@@ -29,6 +29,10 @@ class MainWindowTest : public QObject {
   void frequencyWarningKeepsThePicture();
   void informationWindowsLeaveTheWindowAlone_data();
   void informationWindowsLeaveTheWindowAlone();
+  void clickAfterAModalWindowOpensDoesNothing_data();
+  void clickAfterAModalWindowOpensDoesNothing();
+  void pressOnAHiddenWindowDoesNothing_data();
+  void pressOnAHiddenWindowDoesNothing();
   void modalWindowsBelongToTheMainWindow_data();
   void modalWindowsBelongToTheMainWindow();
   void closeWhileModalEndsOnce_data();

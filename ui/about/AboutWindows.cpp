@@ -50,9 +50,19 @@ void ShowModally(QPointer<Window>& window) {
   }
 }
 
+// One modal window at a time: a show asked for while another is shown (the
+// other information window, a message box, this window itself) comes from a
+// click that was on its way when that window opened.
+bool ModalWindowShown() {
+  return QApplication::activeModalWidget() != nullptr;
+}
+
 }  // namespace
 
 void ShowAboutProduct(QWidget* main_window) noexcept {
+  if (ModalWindowShown()) {
+    return;
+  }
   static QPointer<frmAboutProduct> window;
   if (window == nullptr) {
     // The main window as the widget parent makes it the transient parent
@@ -70,6 +80,9 @@ void ShowAboutProduct(QWidget* main_window) noexcept {
 }
 
 void ShowAboutProgrammer(QWidget* main_window) noexcept {
+  if (ModalWindowShown()) {
+    return;
+  }
   static QPointer<frmAboutProgrammer> window;
   if (window == nullptr) {
     window = new frmAboutProgrammer(BuiltInAuthorTexts(), main_window);

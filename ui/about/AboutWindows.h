@@ -14,13 +14,15 @@ namespace zoridozo {
 // above the main window and treat the two as one application window, and it
 // goes when the main window does. It stays with the main window it was made
 // for. Never throws; a null `mainWindow` gives a window of its own, centred
-// on the screen.
+// on the screen. While any modal window is shown (the author window, a
+// message box, this window) it returns at once and shows nothing.
 void ShowAboutProduct(QWidget* main_window) noexcept;
 
 // Shows the program's single author window modally, centred on the screen
 // the first time it is created, and returns when the user hides or closes
 // it. It belongs to `mainWindow` as the product window does. Same lifetime
-// rules as ShowAboutProduct(). Never throws.
+// rules as ShowAboutProduct(), and likewise shows nothing while a modal
+// window is shown. Never throws.
 void ShowAboutProgrammer(QWidget* main_window) noexcept;
 
 }  // namespace zoridozo

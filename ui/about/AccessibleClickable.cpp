@@ -1,6 +1,7 @@
 #include "ui/about/AccessibleClickable.h"
 
 #include "ui/about/ClickLabel.h"
+#include "ui/about/ClickTracker.h"
 #include "ui/about/ImageControl.h"
 
 namespace zoridozo {
@@ -30,7 +31,7 @@ QStringList AccessibleClickable::actionNames() const {
 }
 
 void AccessibleClickable::doAction(const QString& action_name) {
-  if (action_name != pressAction()) {
+  if (action_name != pressAction() || !TakesClicks(widget())) {
     return;
   }
   if (label_ != nullptr) {

@@ -4,7 +4,13 @@
 #include <QWidget>
 #include <utility>
 
+#include "ui/common/ModalityAnnouncer.h"
+
 namespace zoridozo {
+
+bool TakesClicks(const QWidget* element) noexcept {
+  return element->isVisible() && !IsBlockedByModalWindow(element);
+}
 
 ClickTracker::ClickTracker(QWidget* element, std::function<void()> clicked)
     : QObject(element), element_(element), clicked_(std::move(clicked)) {
@@ -22,6 +28,10 @@ bool ClickTracker::eventFilter(QObject* watched, QEvent* event) {
   const bool inside = element_->rect().contains(mouse.position().toPoint());
   event->accept();
   if (mouse.button() != Qt::LeftButton) {
+    return true;
+  }
+  if (!TakesClicks(element_)) {
+    armed_ = false;
     return true;
   }
   if (type == QEvent::MouseButtonPress) {

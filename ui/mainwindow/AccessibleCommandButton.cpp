@@ -34,7 +34,7 @@ QStringList AccessibleCommandButton::actionNames() const {
 }
 
 void AccessibleCommandButton::doAction(const QString& action_name) {
-  if (!Usable()) {
+  if (!Actionable()) {
     return;
   }
   if (action_name == pressAction()) {

@@ -9,8 +9,10 @@ namespace zoridozo {
 // A push button of the main window for assistive technology: the press
 // action clicks it as the mouse would (after its short pressed look, so the
 // caller is answered before anything the click starts, such as a modal
-// window), and does nothing while a modal window is shown. Its key binding
-// is its access key, Alt and the letter after "&". Never throws.
+// window). It does nothing while a modal window is shown or the button is
+// hidden with its window; a click that lands after a modal window opened in
+// the meantime is refused by the main window. Its key binding is its access
+// key, Alt and the letter after "&". Never throws.
 class AccessibleCommandButton final : public AccessibleControl {
  public:
   explicit AccessibleCommandButton(QPushButton* button);

@@ -13,6 +13,11 @@ bool AccessibleControl::Usable() const {
   return widget()->isEnabled() && !IsBlockedByModalWindow(widget());
 }
 
+bool AccessibleControl::Actionable() const {
+  // A screen reader may keep the controls of a hidden window in its tree.
+  return Usable() && widget()->isVisible();
+}
+
 QAccessible::State AccessibleControl::state() const {
   QAccessible::State state = QAccessibleWidget::state();
   if (!Usable()) {
@@ -22,7 +27,7 @@ QAccessible::State AccessibleControl::state() const {
 }
 
 void AccessibleControl::doAction(const QString& action_name) {
-  if (Usable()) {
+  if (Actionable()) {
     QAccessibleWidget::doAction(action_name);
   }
 }

@@ -19,6 +19,7 @@
 #include "ui/common/CaptionFont.h"
 #include "ui/common/Contrast.h"
 #include "ui/common/FontFit.h"
+#include "ui/common/ModalityAnnouncer.h"
 #include "ui/common/Twips.h"
 #include "ui/mainwindow/FaceButton.h"
 #include "ui/mainwindow/MainWindowAccessibility.h"
@@ -180,24 +181,36 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
     const std::string perct = drawing == Drawing::Modulated ? PercTText() : std::string();
     pic->Describe(drawing, {af, rf, perct});
   };
-  connect(AFBtn, &QPushButton::clicked, this, [this, describe] {
+  // A click that lands while a modal window is shown does nothing. The
+  // window system refuses the mouse then, but an access key or a screen
+  // reader's press clicks 100 ms after it was taken, and a queued click is
+  // handled inside the modal window's own event loop: either may come after
+  // a window opened in between.
+  const auto on_click = [this](QPushButton* button, auto action) {
+    connect(button, &QPushButton::clicked, this, [this, action] {
+      if (!IsBlockedByModalWindow(this)) {
+        action();
+      }
+    });
+  };
+  on_click(AFBtn, [this, describe] {
     DrawAudioFrequency();
     AFPic_->update();
     describe(AFPic_, Drawing::Audio);
   });
-  connect(RFBtn, &QPushButton::clicked, this, [this, describe] {
+  on_click(RFBtn, [this, describe] {
     DrawRadioFrequency();
     RFPic_->update();
     describe(RFPic_, Drawing::Carrier);
   });
-  connect(AMBtn, &QPushButton::clicked, this, [this, describe] {
+  on_click(AMBtn, [this, describe] {
     DrawModulatedSignal();
     AMPic_->update();
     describe(AMPic_, Drawing::Modulated);
   });
-  connect(cmdExit, &QPushButton::clicked, this, [this] { Leave(); });
-  connect(cmdAboutProduct, &QPushButton::clicked, this, [this] { ShowAboutProduct(this); });
-  connect(Command1, &QPushButton::clicked, this, [this] { ShowAboutProgrammer(this); });
+  on_click(cmdExit, [this] { Leave(); });
+  on_click(cmdAboutProduct, [this] { ShowAboutProduct(this); });
+  on_click(Command1, [this] { ShowAboutProgrammer(this); });
 }
 
 PicArea* frmVudavaduZiviVI::CreatePicArea(const PictureArea& area, const QString& role) {

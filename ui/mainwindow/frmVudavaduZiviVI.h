@@ -24,7 +24,9 @@ class PicArea;
 //
 // Constructing the window is its load event: Pi becomes PiSingle. Each draw
 // button runs its drawing on the window (see WaveformWindow) and repaints its
-// area. Space or Enter on the focused button clicks it; no button is the
+// area. A click of any button that lands while a modal window is shown (an
+// access key or a screen reader's press, which click a moment later, or a
+// queued click) does nothing. Space or Enter on the focused button clicks it; no button is the
 // default, so Enter anywhere else does nothing. The resize event sets every
 // picture area's Width to the client width less PictureMargin (PictureWidth
 // at the fixed size), and leaves them alone while the client is narrower than
