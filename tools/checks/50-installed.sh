@@ -47,7 +47,7 @@ say() { echo "50-installed: $*"; }
 if [ "${ZORIDOZO_SKIP_INSTALLED_CHECK:-}" = 1 ]; then
   [ "${CI:-}" = true ] && fail "ZORIDOZO_SKIP_INSTALLED_CHECK=1 is not honoured on CI"
   say "SKIPPED on request (ZORIDOZO_SKIP_INSTALLED_CHECK=1): the installed package was not checked"
-  exit 0
+  exit 77  # counted as skipped by tools/dev
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
