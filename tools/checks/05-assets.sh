@@ -29,7 +29,7 @@ done
 # Everything else in assets/ is a picture the script should have made.
 for committed in "$root"/assets/*; do
   name=$(basename "$committed")
-  case $name in README.md | assets.qrc) continue ;; esac
+  case $name in README.md) continue ;; esac
   [ -f "$scratch/$name" ] || { echo "05-assets: assets/$name is not made by make-assets" >&2; status=1; }
 done
 [ "$status" -eq 0 ] && echo "05-assets: $count pictures, each byte for byte as committed"
