@@ -4,4 +4,4 @@
 # when one misses its target. Run: build-rel/bench/bench_drawings (docs/speed.md,
 # "Speed of the drawings").
 add_executable(bench_drawings DrawingsBench.cpp)
-target_link_libraries(bench_drawings PRIVATE zoridozo_surface benchmark::benchmark zoridozo_warnings)
+target_link_libraries(bench_drawings PRIVATE zoridozo_surface zoridozo_stand_ins benchmark::benchmark zoridozo_warnings)

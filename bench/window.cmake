@@ -6,9 +6,6 @@
 #   cmake --build <build dir> --target window-bench
 add_executable(click_bench ${CMAKE_CURRENT_LIST_DIR}/ClickBench.cpp)
 target_link_libraries(click_bench PRIVATE zoridozo_ui zoridozo_test_support benchmark::benchmark zoridozo_warnings)
-# The window loads its icon at construction, as in the program.
-target_sources(click_bench PRIVATE ${PROJECT_SOURCE_DIR}/assets/assets.qrc)
-set_target_properties(click_bench PROPERTIES AUTORCC ON)
 
 add_executable(bare_window ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
 target_link_libraries(bare_window PRIVATE Qt6::Widgets zoridozo_warnings)
@@ -33,8 +30,6 @@ add_custom_target(window-bench
 add_executable(text_box_bench ${CMAKE_CURRENT_LIST_DIR}/TextBoxBench.cpp)
 target_link_libraries(text_box_bench PRIVATE zoridozo_ui zoridozo_test_support Qt6::Test
                                              zoridozo_warnings)
-target_sources(text_box_bench PRIVATE ${PROJECT_SOURCE_DIR}/assets/assets.qrc)
-set_target_properties(text_box_bench PROPERTIES AUTORCC ON)
 add_custom_target(text-box-bench
   COMMAND $<TARGET_FILE:text_box_bench>
   DEPENDS text_box_bench

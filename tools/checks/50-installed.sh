@@ -2,8 +2,9 @@
 # Checks the package where users run it: builds the .deb with cpack, installs
 # it with apt-get --no-install-recommends into a minimal Debian 12 root
 # (debootstrap --variant=minbase bookworm, from the machine's configured
-# Debian mirror), starts the installed program inside that root (chroot) on a
-# private X server (Xvfb, outside, its socket bind-mounted in), and compares
+# Debian mirror), starts the installed program inside that root (chroot) in
+# the end-to-end tests' X session (Xvfb under openbox, outside, the X socket
+# bind-mounted in), and compares
 # screenshots of the main window and both information windows, pixel for
 # pixel, with the same program started from the build tree on this machine. A missing
 # font, plugin or library the package fails to depend on shows up as a
@@ -27,14 +28,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${BUILD_DIR:-$root/build-pkg}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 readonly suite=bookworm
-readonly main_title="Zoridozo Dovu Devivived Erevavuzid" author_title="About Programmer"
-readonly product_title="About Vudavadu Zivi VI"
-# In client pixels: the centres of Command1 ("About Programmer") and
-# cmdAboutProduct, and a spot of the author window's background (a click there
+# In client pixels: a spot of the author window's background (a click there
 # hides it).
-readonly command1_x=580 command1_y=244 about_product_x=580 about_product_y=116
 readonly author_background_x=440 author_background_y=150
-readonly wait_ms=15000
 
 fail() {
   echo "50-installed: $*" >&2
@@ -47,7 +43,7 @@ say() { echo "50-installed: $*"; }
 if [ "${ZORIDOZO_SKIP_INSTALLED_CHECK:-}" = 1 ]; then
   [ "${CI:-}" = true ] && fail "ZORIDOZO_SKIP_INSTALLED_CHECK=1 is not honoured on CI"
   say "SKIPPED on request (ZORIDOZO_SKIP_INSTALLED_CHECK=1): the installed package was not checked"
-  exit 0
+  exit 77  # counted as skipped by tools/dev
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -72,49 +68,13 @@ build_package "$scratch"
 program=$build/ui/zoridozo
 [ -x "$program" ] || fail "no program at $program"
 
-# The Debian archive this machine is set up with: its entries for bookworm,
-# bookworm-updates and bookworm-security (one-line and deb822 formats).
-sources=$(
-  python3 - "$suite" <<'EOF'
-import glob, sys
-suite = sys.argv[1]
-wanted = {suite, suite + "-updates", suite + "-security"}
-entries = []
-def add(uris, suites, components):
-    for uri in uris:
-        for s in suites:
-            if s in wanted and "main" in components:
-                entries.append((uri.rstrip("/"), s))
-files = glob.glob("/etc/apt/sources.list") + sorted(glob.glob("/etc/apt/sources.list.d/*.list"))
-for name in files:
-    for line in open(name, encoding="utf-8"):
-        words = line.split("#", 1)[0].split()
-        if len(words) < 3 or words[0] != "deb":
-            continue
-        words = words[1:]
-        if words[0].startswith("["):
-            while words and not words[0].endswith("]"):
-                words = words[1:]
-            words = words[1:]
-        if len(words) >= 3:
-            add([words[0]], [words[1]], words[2:])
-for name in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
-    for stanza in open(name, encoding="utf-8").read().split("\n\n"):
-        fields = {}
-        for line in stanza.splitlines():
-            if line.startswith("#") or ":" not in line or line[:1].isspace():
-                continue
-            key, value = line.split(":", 1)
-            fields[key.strip().lower()] = value.split()
-        if "deb" in fields.get("types", []) and fields.get("enabled", ["yes"]) != ["no"]:
-            add(fields.get("uris", []), fields.get("suites", []), fields.get("components", []))
-seen = set()
-for uri, s in entries:
-    if (uri, s) not in seen:
-        seen.add((uri, s))
-        print(f"deb {uri} {s} main")
-EOF
-)
+# The Debian archive this machine is set up with: its main entries for
+# bookworm, bookworm-updates and bookworm-security, as apt itself reads them
+# from every sources file and format.
+sources=$(apt-get indextargets --format '$(SITE) $(RELEASE)' 'Identifier: Packages' \
+  'Component: main' 'Target-Of: deb' |
+  awk -v s="$suite" '$2 == s || $2 == s "-updates" || $2 == s "-security" { print "deb " $1 " " $2 " main" }' |
+  awk '!seen[$0]++')
 mirror=$(awk -v s="$suite" '$3 == s { print $2; exit }' <<<"$sources")
 [ -n "$mirror" ] || fail "no Debian $suite mirror configured in /etc/apt/sources.list*"
 
@@ -185,48 +145,33 @@ fi
 installed=$(in_root dpkg-query -W -f='${Version}' zoridozo)
 say "installed zoridozo $installed with apt-get --no-install-recommends in $(($(date +%s) - started)) s"
 
-# The X server, with its socket in /tmp/.X11-unix (bind-mounted into the
-# root); it picks a free display number itself and writes it to descriptor 3.
-xvfb_pid="" program_pid=""
 # The root takes half a gigabyte: only the screenshots and logs are kept.
-cleanup() {
-  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+remove_root() {
   rm -rf "$target"
   return 0
 }
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 200); do
-  number=$(tr -dc 0-9 <"$scratch/display")
-  [ -n "$number" ] && display=:$number && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.05
-done
-[ -n "$display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
+trap remove_root EXIT
 
-# The id of the first visible window titled $1, waiting for it.
-window_of() {
-  local id="" waited=0
-  while [ $waited -lt $wait_ms ]; do
-    id=$(DISPLAY=$display xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-    waited=$((waited + 100))
-  done
-  return 1
-}
+# The X session of the end-to-end tests: Xvfb under openbox, with its socket
+# in /tmp/.X11-unix (bind-mounted into the root), and its helpers. Its
+# cleanup ends the program and the servers; it is written for a shell
+# without -e.
+scenario=installed program=$build/ui/zoridozo trace=$build/tools/waveform-trace/waveform-trace
+address=$(sed -n 's/^ZORIDOZO_PRODUCT_WEB_ADDRESS:[A-Z]*=//p' "$build/CMakeCache.txt")
+artefacts=$scratch/shots
+set +e
+# shellcheck source=../../tests/e2e/x-session.sh
+. "$root/tests/e2e/x-session.sh"
+trap 'cleanup; remove_root' EXIT
 
 # Saves window $1 as $2 once two screenshots in a row agree: the window has
 # finished painting.
 settled_shot() {
   local previous=$2.previous.png tries=0
-  DISPLAY=$display import -window "$1" "$previous"
+  import -window "$1" "$previous" || fail "could not photograph window $1"
   while [ $tries -lt 50 ]; do
     sleep 0.1
-    DISPLAY=$display import -window "$1" "$2"
+    import -window "$1" "$2" || fail "could not photograph window $1"
     [ "$(compare -metric AE "$previous" "$2" null: 2>&1)" = 0 ] && { rm -f "$previous"; return 0; }
     mv "$2" "$previous"
     tries=$((tries + 1))
@@ -234,44 +179,40 @@ settled_shot() {
   fail "window $1 kept changing for 5 s"
 }
 
-# Starts the program with "$@", saves main-$name.png, author-$name.png and
-# product-$name.png, and ends it with SIGKILL (a close would ask for the
-# product web page).
-shoot() {
-  local name=$1 main author product
-  shift
-  "$@" >"$scratch/program-$name.log" 2>&1 &
-  program_pid=$!
-  main=$(window_of "$main_title") ||
-    { cat "$scratch/program-$name.log" >&2; fail "$name: the main window did not show"; }
-  settled_shot "$main" "$scratch/shots/main-$name.png"
-  DISPLAY=$display xdotool mousemove --window "$main" $command1_x $command1_y click 1
-  author=$(window_of "$author_title") ||
-    { cat "$scratch/program-$name.log" >&2; fail "$name: the author window did not show"; }
-  settled_shot "$author" "$scratch/shots/author-$name.png"
-  DISPLAY=$display xdotool mousemove --window "$author" $author_background_x $author_background_y \
-    click 1
-  DISPLAY=$display xdotool mousemove --window "$main" $about_product_x $about_product_y click 1
-  product=$(window_of "$product_title") ||
-    { cat "$scratch/program-$name.log" >&2; fail "$name: the product window did not show"; }
-  settled_shot "$product" "$scratch/shots/product-$name.png"
+# Starts the program as "${program_env[@]}" "$program", saves main-$1.png,
+# author-$1.png and product-$1.png, and ends it with SIGKILL (a close would
+# ask for the product web page).
+shoot_windows() {
+  start_program
+  settled_shot "$wid" "$artefacts/main-$1.png"
+  click Command1
+  expect_shown "$author_title"
+  settled_shot "$info_wid" "$artefacts/author-$1.png"
+  info_click $author_background_x $author_background_y
+  expect_hidden "$author_title"
+  click cmdAboutProduct
+  expect_shown "$product_title"
+  settled_shot "$info_wid" "$artefacts/product-$1.png"
   kill -KILL "$program_pid" 2>/dev/null
-  wait "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null
   program_pid=""
 }
 
-plain_env=(env -i PATH=/usr/bin:/bin HOME="$scratch" LC_ALL=C.UTF-8 DISPLAY="$display")
-shoot development "${plain_env[@]}" "$program"
-shoot installed exec_in_root env DISPLAY="$display" /usr/bin/zoridozo
+mkdir -p "$artefacts"
+shoot_windows development
+program_env=(exec_in_root env "DISPLAY=$DISPLAY" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb)
+program=/usr/bin/zoridozo
+shoot_windows installed
+cp "$tmp/program.log" "$scratch/program-installed.log"
 
 status=0
 for window in main author product; do
-  a=$scratch/shots/$window-development.png b=$scratch/shots/$window-installed.png
+  a=$artefacts/$window-development.png b=$artefacts/$window-installed.png
   # compare prints the number of differing pixels, or why it could not count.
-  differing=$(compare -metric AE "$a" "$b" "$scratch/shots/$window-difference.png" 2>&1) || true
+  differing=$(compare -metric AE "$a" "$b" "$artefacts/$window-difference.png" 2>&1)
   if [ "$differing" != 0 ]; then
     echo "50-installed: the $window window differs from the development build's in $differing pixels" \
-      "(see $scratch/shots/)" >&2
+      "(see $artefacts/)" >&2
     status=1
   else
     say "the $window window is pixel for pixel the development build's ($(identify -format '%wx%h' "$a"))"

@@ -22,7 +22,7 @@ namespace zoridozo {
 //   blank, punctuation, keypad digits;   Shift, Ctrl or Alt
 //   Ctrl+Alt counts as AltGr)
 //   Backspace, with any modifier         Ctrl+Delete, Shift+Delete (cut),
-//   Ctrl+H (backspace)                   Ctrl+Insert (copy), Shift+Insert (paste)
+//   Ctrl+H (the box does nothing)        Ctrl+Insert (copy), Shift+Insert (paste)
 //   Ctrl+A (select all)                  Ctrl+Y and Ctrl+Shift+Y (redo)
 //   Ctrl+C (copy)                        Ctrl+K, Ctrl+U and every other Ctrl
 //   Ctrl+V (paste)                       combination not on the left
@@ -30,8 +30,10 @@ namespace zoridozo {
 //   Ctrl+Z, Ctrl+Shift+Z (undo, redo)    other key without printable text
 //
 // Shift is not looked at for the Ctrl letters, as Windows turns Ctrl+Shift+Z
-// into the same character as Ctrl+Z. Tab and Backtab move the focus before any
-// key handling and are not affected. The guard never changes the text and
+// into the same character as Ctrl+Z. Ctrl+H is a backspace character to
+// Windows, but the box binds nothing to it and passes it on, as it does every
+// key it has no use for. Tab and Backtab move the focus before any key
+// handling and are not affected. The guard never changes the text and
 // never shows anything. Never throws.
 class PercentBox : public TextBox {
   Q_OBJECT

@@ -3,14 +3,15 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
-#include <algorithm>
+
+extern char** environ;
 
 namespace zoridozo {
 namespace {
@@ -21,79 +22,59 @@ constexpr char OpenerName[] = "open";
 constexpr char OpenerName[] = "xdg-open";
 #endif
 
-// Where the descriptor scan stops when the kernel cannot close a range at
-// once; it keeps a huge RLIMIT_NOFILE from turning a click into seconds.
-constexpr rlim_t DescriptorScanLimit = 65536;
-
-bool MakeReportPipe(int (&ends)[2]) {
+// How the opener is started: in a session of its own, with default signal
+// handling and the caller's signal mask, its streams on /dev/null (the opener,
+// and the browser it starts, would otherwise hold the program's streams, and a
+// pipeline or a launcher reading the program's output would wait for the
+// browser to quit) and no other descriptor of ours.
+class SpawnSettings {
+ public:
+  explicit SpawnSettings(const sigset_t& mask) {
+    ok_ = ::posix_spawnattr_init(&attributes_) == 0;
+    if (!ok_) return;
+    ok_ = ::posix_spawn_file_actions_init(&actions_) == 0;
+    if (!ok_) {
+      ::posix_spawnattr_destroy(&attributes_);
+      return;
+    }
+    short flags = POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
 #if defined(__APPLE__)
-  if (::pipe(ends) != 0) return false;
-  for (const int end : ends)
-    ::fcntl(end, F_SETFD, FD_CLOEXEC);
-  return true;
-#else
-  return ::pipe2(ends, O_CLOEXEC) == 0;
+    flags |= POSIX_SPAWN_CLOEXEC_DEFAULT;
 #endif
-}
-
-// Everything below runs between fork and exec in a copy of a multithreaded
-// process, so it uses async-signal-safe calls only and allocates nothing.
-
-[[noreturn]] void ReportAndExit(int report, int code) {
-  const int error = errno;
-  ssize_t written;
-  do {
-    written = ::write(report, &error, sizeof error);
-  } while (written < 0 && errno == EINTR);
-  ::_exit(code);
-}
-
-void CloseInheritedDescriptors(int scan_end) {
-#if defined(__linux__)
-  // Marks every descriptor above stderr close-on-exec, the report pipe
-  // included, which exec then closes anyway.
-  if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+    sigset_t every_signal;
+    ::sigfillset(&every_signal);
+    ok_ = ::posix_spawnattr_setflags(&attributes_, flags) == 0 &&
+          ::posix_spawnattr_setsigdefault(&attributes_, &every_signal) == 0 &&
+          ::posix_spawnattr_setsigmask(&attributes_, &mask) == 0 &&
+          ::posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDWR, 0) == 0 &&
+          ::posix_spawn_file_actions_adddup2(&actions_, 0, 1) == 0 &&
+          ::posix_spawn_file_actions_adddup2(&actions_, 0, 2) == 0;
+#if !defined(__APPLE__)
+    ok_ = ok_ && ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
 #endif
-  // Older kernels and other systems: each descriptor that can be open.
-  for (int fd = 3; fd < scan_end; ++fd)
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-}
-
-// Points stdin, stdout and stderr at /dev/null. The opener, and the browser
-// it starts, would otherwise hold the program's streams, and a pipeline or
-// a launcher reading the program's output would wait for the browser to
-// quit. Returns false if /dev/null cannot be had.
-bool DetachStreams() {
-  const int null_device = ::open("/dev/null", O_RDWR);
-  if (null_device < 0) return false;
-  for (int stream = 0; stream <= 2; ++stream) {
-    if (::dup2(null_device, stream) < 0) return false;
   }
-  // One of the streams itself when the program had it closed.
-  if (null_device > 2) ::close(null_device);
-  return true;
-}
-
-[[noreturn]] void RunProgram(char* const argv[], int report, const sigset_t& mask, int scan_end) {
-  // The streams are about to be replaced: the report pipe must not be one.
-  if (report <= 2) {
-    report = ::fcntl(report, F_DUPFD_CLOEXEC, 3);
-    if (report < 0) ::_exit(127);
+  SpawnSettings(const SpawnSettings&) = delete;
+  SpawnSettings& operator=(const SpawnSettings&) = delete;
+  ~SpawnSettings() {
+    ::posix_spawn_file_actions_destroy(&actions_);
+    ::posix_spawnattr_destroy(&attributes_);
   }
-  if (!DetachStreams()) ReportAndExit(report, 127);
-  ::setsid();
-  // Handlers of ours make no sense in the opener, and it should not inherit
-  // an ignored SIGPIPE or the like either.
-  struct sigaction standard = {};
-  standard.sa_handler = SIG_DFL;
-  ::sigemptyset(&standard.sa_mask);
-  for (int signal = 1; signal < NSIG; ++signal)
-    ::sigaction(signal, &standard, nullptr);
-  ::sigprocmask(SIG_SETMASK, &mask, nullptr);
-  CloseInheritedDescriptors(scan_end);
-  ::execv(argv[0], argv);
-  ReportAndExit(report, 127);
-}
+
+  [[nodiscard]] bool Ok() const {
+    return ok_;
+  }
+  const posix_spawnattr_t* Attributes() const {
+    return &attributes_;
+  }
+  const posix_spawn_file_actions_t* Actions() const {
+    return &actions_;
+  }
+
+ private:
+  posix_spawnattr_t attributes_ = {};
+  posix_spawn_file_actions_t actions_ = {};
+  bool ok_ = false;
+};
 
 }  // namespace
 
@@ -107,56 +88,38 @@ void XdgOpenService::Open(const OpenRequest& request) noexcept {
 }
 
 bool XdgOpenService::Start(const std::string& path, const std::string& argument) noexcept {
-  // The children may only use what exists before the fork.
+  // The intermediate below may only use what exists before the fork.
   char* const argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(argument.c_str()),
                         nullptr};
-  rlimit limit = {};
-  int scan_end = 1024;
-  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
-    scan_end = static_cast<int>(std::min(limit.rlim_cur, DescriptorScanLimit));
-  }
-
-  // The report pipe stays open in the program until exec succeeds, so an
-  // empty read means "started" and four bytes carry the errno of a failure.
-  int report[2];
-  if (!MakeReportPipe(report)) return false;
-
-  // No signal handler of ours may run in the children before they reset the
-  // handlers: it could write to a pipe the parent listens on.
+  // No signal handler of ours may run in the intermediate: it could write to
+  // a pipe the parent listens on. The opener gets the mask we had.
   sigset_t all;
   sigset_t previous;
   ::sigfillset(&all);
   ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-  const pid_t intermediate = ::fork();
+  const SpawnSettings settings(previous);
+  pid_t intermediate = -1;
+  if (settings.Ok()) intermediate = ::fork();
   if (intermediate == 0) {
-    ::close(report[0]);
-    // The program is the intermediate's child; the intermediate ends at once,
-    // so the program is reparented to init, which reaps it.
-    const pid_t program = ::fork();
-    if (program == 0) RunProgram(argv, report[1], previous, scan_end);
-    if (program < 0) ReportAndExit(report[1], 1);
-    ::_exit(0);
+    // The opener is the intermediate's child, and the intermediate ends as
+    // soon as posix_spawn has told whether exec succeeded, so the opener is
+    // reparented to init, which reaps it. Between fork and _exit only the
+    // spawn runs (glibc's clones with the memory shared and allocates
+    // nothing), as a copy of a multithreaded process may do little else.
+    pid_t program = -1;
+    const int failed =
+        ::posix_spawn(&program, argv[0], settings.Actions(), settings.Attributes(), argv, environ);
+    ::_exit(failed == 0 ? 0 : 1);
   }
   ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  ::close(report[1]);
-  if (intermediate < 0) {
-    ::close(report[0]);
-    return false;
-  }
+  if (intermediate < 0) return false;
 
   int status = 0;
   pid_t waited;
   do {
     waited = ::waitpid(intermediate, &status, 0);
   } while (waited < 0 && errno == EINTR);
-
-  int error = 0;
-  ssize_t got;
-  do {
-    got = ::read(report[0], &error, sizeof error);
-  } while (got < 0 && errno == EINTR);
-  ::close(report[0]);
-  return got == 0 && waited == intermediate && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return waited == intermediate && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace zoridozo

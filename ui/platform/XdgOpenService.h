@@ -14,8 +14,8 @@ namespace zoridozo {
 // serves every later request of the run. While it cannot be found, a request
 // does nothing (no message, nothing on stderr) and the next one looks again.
 //
-// It forks and execs itself rather than use QProcess::startDetached(): Qt 6.4
-// hands the started program every descriptor the process holds without
+// It starts the opener with posix_spawn rather than QProcess::startDetached():
+// Qt 6.4 hands the started program every descriptor the process holds without
 // close-on-exec (closing them arrived with QProcess::UnixProcessParameters in
 // Qt 6.6), and the opener and what it starts must not keep our files, sockets
 // and pipes open.
