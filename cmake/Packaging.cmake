@@ -33,6 +33,10 @@ if(WIN32)
   return()
 endif()
 
+# What the package checks expect of the package, from the same variables.
+file(WRITE ${PROJECT_BINARY_DIR}/package-facts.sh
+     "version=${PROJECT_VERSION}\napp_id=${ZORIDOZO_APP_ID}\n")
+
 # Freedesktop integration: menu entry, themed icons (32 x 32 as drawn, and the
 # same figure at 256 x 256 and scalable), and the software-centre metadata.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${ZORIDOZO_APP_ID}.desktop

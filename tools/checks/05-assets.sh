@@ -6,7 +6,8 @@
 # hand) fails, while another Pillow that writes the same pixels into other
 # bytes does not. Every committed picture must be one that the script makes.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=lib/common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 # Debian's Python, which has Pillow (python3-pil), whatever python3 is first on PATH.
 python=/usr/bin/python3
 "$python" -c 'import PIL' 2>/dev/null ||

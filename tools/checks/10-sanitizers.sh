@@ -12,9 +12,9 @@
 #   JOBS            parallel build and test jobs
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=lib/common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=${ASAN_BUILD_DIR:-$root/build-asan}
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORIDOZO_WERROR=ON \
   -DZORIDOZO_SANITIZE=ON -DZORIDOZO_BUILD_BENCH=OFF >/dev/null

@@ -10,9 +10,9 @@
 #   JOBS               parallel build jobs
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=lib/common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=${RELEASE_BUILD_DIR:-$root/build-release}
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORIDOZO_WERROR=ON >/dev/null
 cmake --build "$build" --parallel "$jobs" >"$build/build.log" 2>&1 ||

@@ -13,9 +13,9 @@
 #   JOBS            parallel build jobs, and whether the targets run side by side
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=lib/common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 seconds=${FUZZ_SECONDS:-60}
 
 command -v clang++ >/dev/null || { echo "20-fuzz: clang++ not found (Debian package clang)" >&2; exit 1; }

@@ -2,7 +2,8 @@
 # Static checks on the project's own C++: the committed clang-format style and
 # the committed clang-tidy checks. Any finding fails.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=lib/common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=${BUILD_DIR:-$root/build}
 jobs=${JOBS:-2}
 cd "$root"

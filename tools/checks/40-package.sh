@@ -14,16 +14,10 @@
 #   JOBS       parallel build jobs
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=lib/common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=${BUILD_DIR:-$root/build-pkg}
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-app_id=com.example.zoridozo
-version=1.0.0.0
 
-fail() {
-  echo "40-package: $*" >&2
-  exit 1
-}
 # shellcheck source=lib/package.sh
 . "$root/tools/checks/lib/package.sh"
 

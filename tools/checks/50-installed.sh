@@ -24,19 +24,14 @@
 #   JOBS       parallel build jobs
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=lib/common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=${BUILD_DIR:-$root/build-pkg}
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 readonly suite=bookworm
 # In client pixels: a spot of the author window's background (a click there
 # hides it).
 readonly author_background_x=440 author_background_y=150
 
-fail() {
-  echo "50-installed: $*" >&2
-  exit 1
-}
-say() { echo "50-installed: $*"; }
 # shellcheck source=lib/package.sh
 . "$root/tools/checks/lib/package.sh"
 

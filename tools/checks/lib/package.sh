@@ -1,6 +1,7 @@
 # Sourced by the package checks: build_package DIR makes the tree $build
 # (configured as a Release program tree when it is new), builds it with $jobs
-# jobs, runs cpack into DIR/out and sets $deb to the one package made. Uses
+# jobs, runs cpack into DIR/out and sets $deb to the one package made, and
+# $version and $app_id to the project's version and application id. Uses
 # the sourcing script's fail.
 build_package() {
   local scratch=$1 debs
@@ -10,6 +11,8 @@ build_package() {
   fi
   cmake --build "$build" --parallel "$jobs" >/dev/null
   [ -f "$build/CPackConfig.cmake" ] || fail "no CPackConfig.cmake in $build: is the zoridozo program built?"
+  # shellcheck source=/dev/null
+  . "$build/package-facts.sh"  # version and app_id, as CMake set them
   mkdir -p "$scratch/out"
   cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
