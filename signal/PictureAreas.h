@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace zoridozo {
+#include "signal/Twips.h"
 
-// The form's unit: twips, 15 to a pixel.
-inline constexpr int TwipsPerPixel = 15;
+namespace zoridozo {
 
 struct PictureArea {
   std::string_view name;         // the control's name: AFPic, RFPic or AMPic
