@@ -440,7 +440,7 @@ def scenario(session, screen, address):
 
     audio = "Audio sine, 50 Hz, about 9 periods across, amplitude \u00b11"
     carrier = "Carrier 400 Hz, about 74 periods across, amplitude \u00b11"
-    modulated = "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 %: envelope from 0.25 to 2.25"
+    modulated = "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 %, envelope from 0.25 to 2.25"
     drawn("Draw Audio Frequency", af_pic, audio)
     drawn("Draw Radio Frequency", rf_pic, carrier)
     drawn("Draw Amplitude Modulated Signal", am_pic, modulated)

@@ -58,7 +58,7 @@ void WhenModal(const QWidget& main, std::function<void(QWidget*)> while_shown) {
 const QString Audio =
     QString::fromUtf8("Audio sine, 50 Hz, about 9 periods across, amplitude \u00b11");
 const QString Modulated = QStringLiteral(
-    "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 %: envelope from 0.25 to 2.25");
+    "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 %, envelope from 0.25 to 2.25");
 
 }  // namespace
 
