@@ -225,4 +225,29 @@ void AccessibilityTest::productWindowForAssistiveTechnology() {
   QCOMPARE(Interface(Find(window, "Line1"))->state().invisible, true);
 }
 
+void AccessibilityTest::textRunCoversTheWholeText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("offset");
+  QTest::newRow("empty box") << "" << 0;
+  QTest::newRow("two digits, at the start") << "50" << 0;
+  QTest::newRow("three digits, in the middle") << "400" << 1;
+  QTest::newRow("three digits, at the end") << "400" << 3;
+  QTest::newRow("a long text, at its last character") << QString(1000, QLatin1Char('7')) << 999;
+}
+
+void AccessibilityTest::textRunCoversTheWholeText() {
+  QFETCH(QString, text);
+  QFETCH(int, offset);
+  zoridozo::frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* box = Find<zoridozo::TextBox>(window, "PercT");
+  box->SetText(text);
+  int start = -1;
+  int end = -1;
+  QCOMPARE(Interface(box)->textInterface()->attributes(offset, &start, &end), QString());
+  QCOMPARE(start, 0);
+  QCOMPARE(end, static_cast<int>(text.size()));
+}
+
 QTEST_MAIN(AccessibilityTest)

@@ -12,4 +12,6 @@ class AccessibilityTest : public QObject {
   void modalWindowRefusesTheMainWindow();
   void textBoxReadsAndEdits();
   void productWindowForAssistiveTechnology();
+  void textRunCoversTheWholeText_data();
+  void textRunCoversTheWholeText();
 };
