@@ -225,6 +225,65 @@ void AccessibilityTest::productWindowForAssistiveTechnology() {
   QCOMPARE(Interface(Find(window, "Line1"))->state().invisible, true);
 }
 
+namespace {
+
+// Counts the times a widget is shown.
+class ShowCounter final : public QObject {
+ public:
+  explicit ShowCounter(QObject* watched) { watched->installEventFilter(this); }
+  int shown = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    shown += event->type() == QEvent::Show ? 1 : 0;
+    return false;
+  }
+};
+
+// The notification child of a picture area's interface, or null.
+QAccessibleInterface* Notice(QWidget* pic) {
+  QAccessibleInterface* area = Interface(pic);
+  for (int i = 0; i < area->childCount(); ++i) {
+    if (area->child(i)->role() == QAccessible::Notification) {
+      return area->child(i);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void AccessibilityTest::drawingsAreAnnounced() {
+  zoridozo::frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QWidget* af_pic = Find(window, "AFPic");
+  QAccessibleInterface* notice = Notice(af_pic);
+  QVERIFY2(notice != nullptr, "the picture area has no notification");
+  QVERIFY(notice->state().invisible);
+  auto* notice_widget = qobject_cast<QWidget*>(notice->object());
+  QCOMPARE(notice_widget->size(), QSize(0, 0));
+  QCOMPARE(notice_widget->focusPolicy(), Qt::NoFocus);
+  ShowCounter counter(notice_widget);
+
+  // The same words twice are two drawings, each announced; the frequency
+  // warning draws nothing and announces nothing.
+  QTest::mouseClick(Find(window, "AFBtn"), Qt::LeftButton);
+  QTest::mouseClick(Find(window, "AFBtn"), Qt::LeftButton);
+  QCOMPARE(counter.shown, 2);
+  QVERIFY(!notice->state().invisible);
+  QCOMPARE(notice->text(QAccessible::Name), QString("Audio frequency waveform"));
+  QCOMPARE(notice->text(QAccessible::Description), Audio);
+  QCOMPARE(Description(af_pic), Audio);
+
+  ShowCounter modulated(qobject_cast<QWidget*>(Notice(Find(window, "AMPic"))->object()));
+  Find<zoridozo::TextBox>(window, "AF")->SetText(QStringLiteral("400"));
+  WhenModal(window, [](QWidget* modal) { modal->hide(); });
+  QTest::mouseClick(Find(window, "AMBtn"), Qt::LeftButton);
+  QCOMPARE(modulated.shown, 0);
+  QCOMPARE(counter.shown, 2);
+}
+
 void AccessibilityTest::textRunCoversTheWholeText_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<int>("offset");

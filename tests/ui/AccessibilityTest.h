@@ -12,6 +12,7 @@ class AccessibilityTest : public QObject {
   void modalWindowRefusesTheMainWindow();
   void textBoxReadsAndEdits();
   void productWindowForAssistiveTechnology();
+  void drawingsAreAnnounced();
   void textRunCoversTheWholeText_data();
   void textRunCoversTheWholeText();
 };
