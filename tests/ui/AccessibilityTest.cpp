@@ -9,9 +9,11 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "tests/support/RecordingOpenService.h"
 #include "ui/about/frmAboutProduct.h"
+#include "ui/about/frmAboutProgrammer.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
@@ -307,6 +309,46 @@ void AccessibilityTest::textRunCoversTheWholeText() {
   QCOMPARE(Interface(box)->textInterface()->attributes(offset, &start, &end), QString());
   QCOMPARE(start, 0);
   QCOMPARE(end, static_cast<int>(text.size()));
+}
+
+void AccessibilityTest::informationWindowStartsAtAChild_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("start");
+  QTest::addColumn<QString>("description");
+  QTest::newRow("product window: the link") << "product"
+                                            << "lblLink" << QString();
+  QTest::newRow("author window: the photograph, saying whom it shows")
+      << "author"
+      << "Image1"
+      << "Ann Other, B.Sc. Physics";
+}
+
+void AccessibilityTest::informationWindowStartsAtAChild() {
+  QFETCH(QString, kind);
+  QFETCH(QString, start);
+  QFETCH(QString, description);
+  std::unique_ptr<QDialog> window;
+  if (kind == "product") {
+    window = std::make_unique<zoridozo::frmAboutProduct>("www.example.com");
+  } else {
+    window = std::make_unique<zoridozo::frmAboutProgrammer>(
+        zoridozo::AuthorTexts{QStringLiteral("Ann Other"), QStringLiteral("B.Sc. Physics"),
+                              QStringLiteral("Tutor"), QStringLiteral("555-0199")});
+  }
+  window->show();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  QWidget* child = window->findChild<QWidget*>(start);
+  QCOMPARE(window->focusWidget(), child);
+  QAccessibleInterface* focused = Interface(window.get())->focusChild();
+  QVERIFY(focused != nullptr);
+  QCOMPARE(focused->object(), child);
+  QVERIFY(focused->state().focused);
+  QCOMPARE(focused->text(QAccessible::Description), description);
+  // Shown again, it starts there again.
+  child->clearFocus();
+  window->hide();
+  window->show();
+  QCOMPARE(window->focusWidget(), child);
 }
 
 QTEST_MAIN(AccessibilityTest)

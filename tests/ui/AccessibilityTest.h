@@ -15,4 +15,6 @@ class AccessibilityTest : public QObject {
   void drawingsAreAnnounced();
   void textRunCoversTheWholeText_data();
   void textRunCoversTheWholeText();
+  void informationWindowStartsAtAChild_data();
+  void informationWindowStartsAtAChild();
 };
