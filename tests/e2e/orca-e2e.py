@@ -13,7 +13,8 @@ a user's do, and each check waits for the words it expects to be spoken:
   - start-up names the main window;
   - Tab reads every control in order, the boxes with their whole values;
   - each draw button, by Space and by its access key, is followed by its
-    picture's name and words, the picture not having the focus;
+    picture's name and words, the picture not having the focus, and a
+    picture with the focus reads its description after its name;
   - the frequency warning is read at once;
   - each information window is read on opening, its title, its texts, the
     link as a link and the photograph, and Orca's read-title says the title;
@@ -225,6 +226,13 @@ def scenario(session, listener, address, env):
     alt_a_to("Draw Amplitude Modulated Signal")
     heard("space", notice(2), "Space after Alt+A")
     say("each draw button, by Space and by its access key, says its picture's words")
+    # Back on a picture, its description follows its name.
+    heard("shift+Tab", "Draw Radio Frequency push button.", "Shift+Tab")
+    heard("shift+Tab", "Draw Audio Frequency push button.", "Shift+Tab")
+    heard("shift+Tab", f"{pictures[2][0]} image. {pictures[2][1]}", "Shift+Tab to the picture")
+    for words in tab_order[3:6]:
+        heard("Tab", words, "Tab back to the modulated button")
+    say("a picture with the focus reads its description")
 
     # The warning: the audio box at 400, as high as the carrier.
     heard("Tab", "50 selected.", "Tab into the audio box")
