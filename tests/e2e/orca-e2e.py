@@ -29,13 +29,13 @@ in ARTEFACT_DIR. A missing tool is a failure.
 
 import importlib.util
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
 import traceback
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("accessibility_e2e",
@@ -246,7 +246,7 @@ def scenario(session, listener, address, env):
     type_text("50", "into the audio box")
     say("the frequency warning is read at once; OK leaves it")
 
-    host = urllib_host(address)
+    host = urllib.parse.urlsplit(address).hostname
     product = [
         "About Vudavadu Zivi VI dialog Zoridozo Dovu Devivived Erevavuzid D dot A dot E.",
         "left paren(Electronics right paren) and left paren(Electrical right paren) students "
@@ -300,11 +300,6 @@ def scenario(session, listener, address, env):
     expect(session.recorded_requests() == [f"1 {address}"] * 2,
            f"requests after Alt+E: {session.recorded_requests()}")
     say("Alt+E asked once more for the page and ended the program")
-
-
-def urllib_host(address):
-    import urllib.parse
-    return urllib.parse.urlsplit(address).hostname
 
 
 def check_tools():
