@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Drives the real program with the keyboard alone and checks what Orca says.
 
-    orca-e2e.py PROGRAM ADDRESS ARTEFACT_DIR
+    orca-e2e.py PROGRAM ADDRESS NAME QUALIFICATION PROFESSION PHONE ARTEFACT_DIR
 
 The session is accessibility-e2e.py's (a private D-Bus session, Xvfb and
 openbox, the recorder in place of xdg-open), with Debian's Orca and
@@ -21,13 +21,17 @@ a user's do, and each check waits for the words it expects to be spoken:
   - Orca's left click on the product window's link asks once for ADDRESS;
   - Alt+F4 leaves each window, and Alt+E ends the program.
 
-The author window's texts are the build's default ones (ui/about).
+NAME, QUALIFICATION, PROFESSION and PHONE are the author window's texts as
+built. Orca and speech-dispatcher spell out some of their punctuation
+("555 dash 0123"), so their words are looked for in order among the spoken
+ones; everything else is checked as spoken, character for character.
 
 Exits 0 on success and 1 on a failure, with the logs and what was spoken kept
 in ARTEFACT_DIR. A missing tool is a failure.
 """
 
 import importlib.util
+import re
 import os
 import shutil
 import subprocess
@@ -125,13 +129,34 @@ class Listener:
                               f"{text[since:][-1500:]!r}")
             time.sleep(0.02)
 
+    def wait_words(self, texts, since, what):
+        """Waits until the words of each of `texts`, one after the other, are
+        among those said after the mark `since`, in order, whatever else
+        is said between them."""
+        wanted = [word for text in texts for word in words_of(text)]
+        deadline = time.monotonic() + WAIT_S
+        while True:
+            said = iter(words_of(self.text()[since:]))
+            if all(word in said for word in wanted):
+                return
+            if not self.session.program_running():
+                raise Failure(f"the program ended while waiting for {what}")
+            if time.monotonic() > deadline:
+                raise Failure(f"Orca never said the words {wanted} in order for {what}; it said "
+                              f"{self.text()[since:][-1500:]!r}")
+            time.sleep(0.02)
+
+
+def words_of(text):
+    return re.findall(r"\w+", text)
+
 
 def spoken_host(host):
     # speech-dispatcher says each full stop of a host name.
     return host.replace(".", " dot ")
 
 
-def scenario(session, listener, address, env):
+def scenario(session, listener, address, author, env):
     def key(name, what):
         result = subprocess.run(["xdotool", "key", "--clearmodifiers", name], env=env,
                                 capture_output=True, text=True)
@@ -277,14 +302,17 @@ def scenario(session, listener, address, env):
     heard("alt+F4", "Zoridozo Dovu Devivived Erevavuzid frame. About Product push button.",
           "Alt+F4 in the product window")
 
-    author = [
-        "About Programmer dialog A. N. Author Teacher of electronics and electrical technology "
-        "Contact number . 555 dash 0123.",
-        "Photograph of the author image. A. N. Author, B dot Sc. Electronics.",
-    ]
+    # The dialog first: the title, then the texts of three words or more,
+    # and last the photograph with the focus, described with the name and
+    # qualification.
+    name, qualification, profession, phone = author
+    author_window = ["About Programmer dialog"] + [
+        text for text in (name, profession, f"Contact #. {phone}") if len(text.split()) >= 3
+    ] + ["Photograph of the author image", name, qualification]
     alt_a_to("About Programmer")
-    end = heard("space", author[0], "the author window opening")
-    listener.wait(author[1], end, "the photograph, after the texts")
+    since = listener.mark()
+    key("space", "the author window opening")
+    listener.wait_words(author_window, since, "the author window opening")
     say("the author window: its title, texts and the photograph read on opening")
     heard("KP_Insert+KP_Enter", "About Programmer", "Orca's read-title")
     heard("alt+F4", "Zoridozo Dovu Devivived Erevavuzid frame. About Programmer push button.",
@@ -314,10 +342,12 @@ def check_tools():
 
 
 def main(argv):
-    if len(argv) != 4:
-        print(f"usage: {argv[0]} PROGRAM ADDRESS ARTEFACT_DIR", file=sys.stderr)
+    if len(argv) != 8:
+        print(f"usage: {argv[0]} PROGRAM ADDRESS NAME QUALIFICATION PROFESSION PHONE ARTEFACT_DIR",
+              file=sys.stderr)
         return 2
-    program, address, artefacts = argv[1:]
+    program, address, artefacts = argv[1], argv[2], argv[7]
+    author = argv[3:7]
     with tempfile.TemporaryDirectory(prefix="zoridozo-orca.") as tmp:
         for folder in ("bin", "home", "run"):
             os.makedirs(os.path.join(tmp, folder), mode=0o700)
@@ -353,7 +383,7 @@ def main(argv):
                 time.sleep(0.02)
             say("Orca is on")
             session.start_program()
-            scenario(session, listener, address, env)
+            scenario(session, listener, address, author, env)
         except Exception as error:  # a Failure, an xdotool or D-Bus error...
             say(f"FAIL: {type(error).__name__}: {error}")
             traceback.print_exc(file=sys.stdout)
