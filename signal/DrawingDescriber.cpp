@@ -57,7 +57,7 @@ std::string Shape(const DrawingSummary& s, double frequency) {
   // Past half a turn of phase between two passes the points no longer follow
   // the wave.
   if (std::fabs(frequency) * LoopStep / 10 >= 180) {
-    text = ", too fast for the drawing's steps of 0.1: the points do not trace the wave";
+    text = ", too fast for the drawing's steps of 0.1, the points do not trace the wave";
   } else {
     const double periods =
         std::fabs(frequency) * (static_cast<double>(s.last_x) - s.first_x) / 3600;
@@ -79,19 +79,19 @@ std::string Shape(const DrawingSummary& s, double frequency) {
 
 std::string FlatLine(const DrawingSummary& s) {
   if (s.points == 1) {
-    return ": a single point, at y = " + Rounded(s.steady_y);
+    return ", a single point, at y = " + Rounded(s.steady_y);
   }
-  return ": a flat line at " + Rounded(s.steady_y);
+  return ", a flat line at " + Rounded(s.steady_y);
 }
 
 std::string NothingDrawn(const DrawingSummary& s) {
-  return LoopPasses(s.width) == 0 ? ": nothing drawn, the area is too narrow" : ": nothing drawn";
+  return LoopPasses(s.width) == 0 ? ", nothing drawn, the area is too narrow" : ", nothing drawn";
 }
 
 std::string DescribeAudio(const DrawingSummary& s, std::string_view af) {
   const Outcome<double> f = TextToNumber(af);
   if (!f.Ok()) {
-    return "Audio sine, frequency beyond the number range: nothing drawn";
+    return "Audio sine, frequency beyond the number range, nothing drawn";
   }
   std::string text = "Audio sine, " + Digits(f.value) + " Hz";
   if (s.points == 0) {
@@ -99,7 +99,7 @@ std::string DescribeAudio(const DrawingSummary& s, std::string_view af) {
   }
   text += Flat(s) ? FlatLine(s) : Shape(s, f.value);
   if (s.points < LoopPasses(s.width)) {
-    text += "; the drawing stopped early, at x = " + Rounded(s.last_x, 1);
+    text += ". The drawing stopped early, at x = " + Rounded(s.last_x, 1);
     if (PhaseStopped(f.value, s.last_x + static_cast<float>(LoopStep))) {
       text += ", where the phase grew too large";
     }
@@ -121,8 +121,8 @@ std::string DescribeCarrier(const DrawingSummary& s, std::string_view rf) {
   // A phase beyond the int32 range keeps its last value, so the line runs
   // flat from the last point that had a phase of its own.
   if (PhaseStopped(f.value, s.last_x)) {
-    text += "; from x = " + Rounded(s.steady_from, 1) +
-            " on the phase grows too large and stops changing: the line runs flat at " +
+    text += ". From x = " + Rounded(s.steady_from, 1) +
+            " on the phase grows too large and stops changing, and the line runs flat at " +
             Rounded(s.steady_y);
   }
   return text;
@@ -135,7 +135,7 @@ std::string PhaseLimit(std::string_view which, double f, float x_end) {
     return {};
   }
   const double limit = 2147483647.5 * 10 / std::fabs(f);
-  return "; from x = " + Rounded(limit, 1) + " on the " + std::string(which) +
+  return ". From x = " + Rounded(limit, 1) + " on the " + std::string(which) +
          " phase grows too large and stops changing";
 }
 
@@ -155,28 +155,28 @@ std::string DescribeModulated(const DrawingSummary& s, const DrawingTexts& texts
   } else if (!r.Ok()) {
     // 100 / m failed (m is 0, or unreadable, or so small that the quotient
     // is beyond the double range): r stays 0.
-    text += m.Ok() && m.value == 0 ? ": at 0 % " : ": ";
+    text += m.Ok() && m.value == 0 ? ", at 0 % " : ", ";
     text += "the curve is the product of the two sines, within " + std::string(PlusMinus) + "1";
   } else if (fa.value == 0) {
-    text += ": no modulation, a plain carrier of amplitude " + Rounded(std::fabs(r.value));
+    text += ", no modulation, a plain carrier of amplitude " + Rounded(std::fabs(r.value));
   } else {
     const double low = r.value - 1;
     const double high = r.value + 1;
-    text += ": envelope from " + Rounded(low) + " to " + Rounded(high);
+    text += ", envelope from " + Rounded(low) + " to " + Rounded(high);
     if (high < 0) {
-      text += " (inverted)";
+      text += ", inverted";
     } else if (low < 0) {
-      text += " (overmodulated)";
+      text += ", overmodulated";
     }
   }
   text += PhaseLimit("carrier", fc.value, s.last_x);
   text += PhaseLimit("audio", fa.value, s.last_x);
   if (const std::int64_t passes = LoopPasses(s.width); s.points < passes) {
-    text += "; " + Digits(passes - s.points) + " of " + Digits(passes) +
+    text += ". " + Digits(passes - s.points) + " of " + Digits(passes) +
             " points are too large to draw and left out";
   }
   if (s.beyond > 0) {
-    text += "; " + Digits(s.beyond) + " of " + Digits(s.points) + " points lie beyond " +
+    text += ". " + Digits(s.beyond) + " of " + Digits(s.points) + " points lie beyond " +
             std::string(PlusMinus) + Rounded(s.top) + ", clipped at the top and bottom edges";
   }
   return text;

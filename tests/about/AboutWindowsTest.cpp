@@ -205,9 +205,12 @@ void AboutWindowsTest::windowFrame() {
   } else {
     QVERIFY(!window->testAttribute(Qt::WA_SetWindowIcon));
   }
-  // Nothing in either window takes the focus.
+  // Nothing in either window takes the focus by a click, and only the child
+  // that holds it from the start (the link, the photograph) by Tab.
   for (const QWidget* child : window->findChildren<QWidget*>()) {
-    QCOMPARE(child->focusPolicy(), Qt::NoFocus);
+    const bool start =
+        child->objectName() == QLatin1String(kind == "product" ? "lblLink" : "Image1");
+    QCOMPARE(child->focusPolicy(), start ? Qt::TabFocus : Qt::NoFocus);
   }
 }
 
@@ -555,7 +558,12 @@ void AboutWindowsTest::keysDoNothing() {
     QTest::keyClick(window->windowHandle(), Qt::Key(key), Qt::ShiftModifier);
     QVERIFY(window->isVisible());
     QCOMPARE(QApplication::activeModalWidget(), window);
-    QVERIFY(window->focusWidget() == nullptr);
+    // The focus stays where a screen reader starts reading: the link, or
+    // the photograph.
+    QVERIFY(window->focusWidget() != nullptr);
+    QCOMPARE(window->focusWidget()->objectName(), kind == QLatin1String("product")
+                                                      ? QStringLiteral("lblLink")
+                                                      : QStringLiteral("Image1"));
     QCOMPARE(window->result(), 0);
     ClickAt(window, HidingPoint(kind));
   });

@@ -12,9 +12,11 @@ only (no mouse, no keyboard):
   - the main window is a frame with its 15 controls: roles, names, relations
     (each label is the label for its box), actions and descriptions;
   - the three picture areas describe the three drawings made by the draw
-    buttons' press actions, each telling of its new description once, and
-    the frequency warning leaves the modulated area's description as it was,
-    untold;
+    buttons' press actions, each telling of its new description once, with
+    the new words on the area as the event arrives, and showing its
+    notification once, named after it and described with the words; the
+    frequency warning leaves the modulated area's description as it was,
+    untold, and shows no notification;
   - while each information window is shown it is a modal dialog and the main
     window's buttons, boxes and picture areas tell that they are unusable
     (and that they are usable again once it is hidden): pressing a draw
@@ -56,6 +58,7 @@ DESCRIPTION = (
 
 DESCRIPTION_CHANGED = "object:property-change:accessible-description"
 SENSITIVE_CHANGED = "object:state-changed:sensitive"
+SHOWING_CHANGED = "object:state-changed:showing"
 
 started = time.monotonic()
 
@@ -263,7 +266,7 @@ class Screen:
         self.session = session
         # What the program announces, as a screen reader hears it.
         self.heard = []
-        for kind in (DESCRIPTION_CHANGED, SENSITIVE_CHANGED):
+        for kind in (DESCRIPTION_CHANGED, SENSITIVE_CHANGED, SHOWING_CHANGED):
             pyatspi.Registry.registerEventListener(self.hear, kind)
         context = GLib.MainContext.default()
 
@@ -274,18 +277,22 @@ class Screen:
 
     def hear(self, event):
         try:
-            self.heard.append((event.type, event.source.name, event.detail1, event.any_data))
+            # What the event carries, and what its source says as it
+            # arrives: a reader speaks the one or the other.
+            self.heard.append((event.type, event.source.name, event.detail1,
+                               event.source.getRoleName(), event.source.description))
         except Exception:  # a source that went away meanwhile
             pass
 
-    def heard_of(self, kind, name, since=0, detail=None):
-        """The events of this kind from the node named `name`, heard after
-        the first `since` events, with this detail if one is given."""
+    def heard_of(self, kind, name, since=0, detail=None, role=None):
+        """The events of this kind from the node named `name` (with this role,
+        if one is given), heard after the first `since` events, with this
+        detail if one is given."""
         return [entry for entry in self.heard[since:] if entry[0] == kind and entry[1] == name
-                and (detail is None or entry[2] == detail)]
+                and (detail is None or entry[2] == detail) and (role is None or entry[3] == role)]
 
-    def expect_heard(self, kind, names, since, detail, what):
-        poll(lambda: all(self.heard_of(kind, name, since, detail) for name in names),
+    def expect_heard(self, kind, names, since, detail, what, role=None):
+        poll(lambda: all(self.heard_of(kind, name, since, detail, role) for name in names),
              f"{what} (heard {[entry[:3] for entry in self.heard[since:]]})")
 
     def application(self):
@@ -431,19 +438,28 @@ def scenario(session, screen, address):
         expect(usable(screen, node), f"\"{node.name}\" is not usable at start")
 
     def drawn(button, pic, description):
+        """The press draws: the picture's description becomes the words,
+        told once by the picture, and its notification (named after it,
+        described with the words) is shown once, which a reader speaks."""
         since = len(screen.heard)
         screen.press(buttons[button])
         poll(lambda: pic.description == description,
              f"\"{pic.name}\" to describe \"{description}\" (it says \"{pic.description}\")")
         screen.expect_heard(DESCRIPTION_CHANGED, [pic.name], since, None,
-                            f"\"{pic.name}\" to tell of its new description")
+                            f"\"{pic.name}\" to tell of its new description", "image")
+        screen.expect_heard(SHOWING_CHANGED, [pic.name], since, 1,
+                            f"\"{pic.name}\"'s notification to be shown", "notification")
         pause(0.1)
-        told = screen.heard_of(DESCRIPTION_CHANGED, pic.name, since)
+        told = screen.heard_of(DESCRIPTION_CHANGED, pic.name, since, role="image")
         expect(len(told) == 1, f"\"{pic.name}\" told {len(told)} times of one drawing")
+        expect(told[0][4] == description, f"\"{pic.name}\" told of \"{told[0][4]}\"")
+        shown = screen.heard_of(SHOWING_CHANGED, pic.name, since, 1, "notification")
+        expect([entry[4] for entry in shown] == [description],
+               f"the notification was shown saying {[entry[4] for entry in shown]}")
 
     audio = "Audio sine, 50 Hz, about 9 periods across, amplitude \u00b11"
     carrier = "Carrier 400 Hz, about 74 periods across, amplitude \u00b11"
-    modulated = "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 %: envelope from 0.25 to 2.25"
+    modulated = "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 %, envelope from 0.25 to 2.25"
     drawn("Draw Audio Frequency", af_pic, audio)
     drawn("Draw Radio Frequency", rf_pic, carrier)
     drawn("Draw Amplitude Modulated Signal", am_pic, modulated)
@@ -473,6 +489,8 @@ def scenario(session, screen, address):
     expect(am_pic.description == modulated, "the description changed after the warning")
     expect(not screen.heard_of(DESCRIPTION_CHANGED, am_pic.name, since_warning),
            "the warning told of a new description")
+    expect(not screen.heard_of(SHOWING_CHANGED, am_pic.name, since_warning, 1, "notification"),
+           "the warning showed the drawing's notification")
     say("the warning leaves the modulated area's description as it was")
     screen.set_text(af_box, "50")
 

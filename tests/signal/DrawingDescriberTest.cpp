@@ -96,63 +96,63 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptionCase{"AudioNegative", Audio, 664, "-50", "400", "80",
                         "Audio sine, -50 Hz, about 9 periods across, amplitude ±1"},
         DescriptionCase{"AudioZero", Audio, 664, "abc", "400", "80",
-                        "Audio sine, 0 Hz: a flat line at 0"},
+                        "Audio sine, 0 Hz, a flat line at 0"},
         DescriptionCase{"AudioTextOverflow", Audio, 664, "1e999", "400", "80",
-                        "Audio sine, frequency beyond the number range: nothing drawn"},
+                        "Audio sine, frequency beyond the number range, nothing drawn"},
         DescriptionCase{"AudioPhaseOverflowStops", Audio, 664, "1e8", "400", "80",
-                        "Audio sine, 1e+08 Hz, too fast for the drawing's steps of 0.1: the points "
-                        "do not trace the wave, amplitude ±0.98; the drawing stopped early, at x = "
+                        "Audio sine, 1e+08 Hz, too fast for the drawing's steps of 0.1, the points "
+                        "do not trace the wave, amplitude ±0.98. The drawing stopped early, at x = "
                         "214.7, where the phase grew too large"},
         DescriptionCase{"AudioTooFast", Audio, 664, "20000", "400", "80",
-                        "Audio sine, 20000 Hz, too fast for the drawing's steps of 0.1: the points "
+                        "Audio sine, 20000 Hz, too fast for the drawing's steps of 0.1, the points "
                         "do not trace the wave, amplitude ±0.98"},
         DescriptionCase{"AudioNarrowArea", Audio, 0.5F, "50", "400", "80",
-                        "Audio sine, 50 Hz: nothing drawn, the area is too narrow"},
+                        "Audio sine, 50 Hz, nothing drawn, the area is too narrow"},
         DescriptionCase{"CarrierDefaults", Carrier, 664, "50", "400", "80",
                         "Carrier 400 Hz, about 74 periods across, amplitude ±1"},
         DescriptionCase{"CarrierTextOverflow", Carrier, 664, "50", "1e999", "80",
-                        "Carrier, frequency beyond the number range: a flat line at 0"},
+                        "Carrier, frequency beyond the number range, a flat line at 0"},
         DescriptionCase{"CarrierPhaseFreezes", Carrier, 664, "50", "5e7", "80",
-                        "Carrier 5e+07 Hz, too fast for the drawing's steps of 0.1: the points do "
-                        "not trace the wave, amplitude ±0.98; from x = 429.4 on the phase grows "
-                        "too large and stops changing: the line runs flat at -0.64"},
+                        "Carrier 5e+07 Hz, too fast for the drawing's steps of 0.1, the points do "
+                        "not trace the wave, amplitude ±0.98. From x = 429.4 on the phase grows "
+                        "too large and stops changing, and the line runs flat at -0.64"},
         DescriptionCase{"CarrierOnePoint", Carrier, 1, "50", "400", "80",
-                        "Carrier 400 Hz: a single point, at y = 0"},
+                        "Carrier 400 Hz, a single point, at y = 0"},
         DescriptionCase{
             "ModulatedDefaults", Modulated, 664, "50", "400", "80",
-            "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 %: envelope from 0.25 to 2.25"},
+            "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 %, envelope from 0.25 to 2.25"},
         DescriptionCase{
             "ModulatedFull", Modulated, 664, "50", "400", "100",
-            "Modulated signal, carrier 400 Hz, audio 50 Hz, 100 %: envelope from 0 to 2"},
+            "Modulated signal, carrier 400 Hz, audio 50 Hz, 100 %, envelope from 0 to 2"},
         DescriptionCase{
             "ModulatedClipped", Modulated, 664, "50", "400", "20",
-            "Modulated signal, carrier 400 Hz, audio 50 Hz, 20 %: envelope from 4 to 6; 3836 of "
+            "Modulated signal, carrier 400 Hz, audio 50 Hz, 20 %, envelope from 4 to 6. 3836 of "
             "6630 points lie beyond ±3, clipped at the top and bottom edges"},
         DescriptionCase{"ModulatedZeroPercent", Modulated, 664, "50", "400", "0",
-                        "Modulated signal, carrier 400 Hz, audio 50 Hz, 0 %: at 0 % the curve is "
+                        "Modulated signal, carrier 400 Hz, audio 50 Hz, 0 %, at 0 % the curve is "
                         "the product of the two sines, within ±1"},
         DescriptionCase{"ModulatedPercentOverflow", Modulated, 664, "50", "400", "1e999",
                         "Modulated signal, carrier 400 Hz, audio 50 Hz, percentage beyond the "
-                        "number range: the curve is the product of the two sines, within ±1"},
+                        "number range, the curve is the product of the two sines, within ±1"},
         DescriptionCase{"ModulatedQuotientOverflow", Modulated, 664, "50", "400", "1e-310",
-                        "Modulated signal, carrier 400 Hz, audio 50 Hz, 1e-310 %: the curve is "
+                        "Modulated signal, carrier 400 Hz, audio 50 Hz, 1e-310 %, the curve is "
                         "the product of the two sines, within ±1"},
         DescriptionCase{"ModulatedOver", Modulated, 664, "50", "400", "200",
-                        "Modulated signal, carrier 400 Hz, audio 50 Hz, 200 %: envelope from -0.5 "
-                        "to 1.5 (overmodulated)"},
+                        "Modulated signal, carrier 400 Hz, audio 50 Hz, 200 %, envelope from -0.5 "
+                        "to 1.5, overmodulated"},
         DescriptionCase{"ModulatedInverted", Modulated, 664, "50", "400", "-80",
-                        "Modulated signal, carrier 400 Hz, audio 50 Hz, -80 %: envelope from -2.25 "
-                        "to -0.25 (inverted)"},
+                        "Modulated signal, carrier 400 Hz, audio 50 Hz, -80 %, envelope from -2.25 "
+                        "to -0.25, inverted"},
         DescriptionCase{"ModulatedNoAudio", Modulated, 664, "abc", "400", "80",
-                        "Modulated signal, carrier 400 Hz, audio 0 Hz, 80 %: no modulation, a "
+                        "Modulated signal, carrier 400 Hz, audio 0 Hz, 80 %, no modulation, a "
                         "plain carrier of amplitude 1.25"},
         DescriptionCase{"ModulatedTinyPercent", Modulated, 664, "50", "400", "1e-300",
-                        "Modulated signal, carrier 400 Hz, audio 50 Hz, 1e-300 %: a flat line at "
-                        "0; 6556 of 6630 points are too large to draw and left out"},
+                        "Modulated signal, carrier 400 Hz, audio 50 Hz, 1e-300 %, a flat line at "
+                        "0. 6556 of 6630 points are too large to draw and left out"},
         DescriptionCase{
             "ModulatedCarrierPhaseFreezes", Modulated, 664, "50", "5e7", "80",
-            "Modulated signal, carrier 5e+07 Hz, audio 50 Hz, 80 %: envelope from 0.25 to 2.25; "
-            "from x = 429.5 on the carrier phase grows too large and stops changing"},
+            "Modulated signal, carrier 5e+07 Hz, audio 50 Hz, 80 %, envelope from 0.25 to 2.25. "
+            "From x = 429.5 on the carrier phase grows too large and stops changing"},
         DescriptionCase{"ModulatedWarning", Modulated, 664, "400", "400", "80",
                         "(no new drawing)"}),
     [](const testing::TestParamInfo<DescriptionCase>& info) {

@@ -9,9 +9,11 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "tests/support/RecordingOpenService.h"
 #include "ui/about/frmAboutProduct.h"
+#include "ui/about/frmAboutProgrammer.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
@@ -58,7 +60,7 @@ void WhenModal(const QWidget& main, std::function<void(QWidget*)> while_shown) {
 const QString Audio =
     QString::fromUtf8("Audio sine, 50 Hz, about 9 periods across, amplitude \u00b11");
 const QString Modulated = QStringLiteral(
-    "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 %: envelope from 0.25 to 2.25");
+    "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 %, envelope from 0.25 to 2.25");
 
 }  // namespace
 
@@ -223,6 +225,130 @@ void AccessibilityTest::productWindowForAssistiveTechnology() {
                    "software."));
   QVERIFY(Find<QLabel>(window, "lbl3")->text().contains(QString(18, QLatin1Char(' '))));
   QCOMPARE(Interface(Find(window, "Line1"))->state().invisible, true);
+}
+
+namespace {
+
+// Counts the times a widget is shown.
+class ShowCounter final : public QObject {
+ public:
+  explicit ShowCounter(QObject* watched) { watched->installEventFilter(this); }
+  int shown = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    shown += event->type() == QEvent::Show ? 1 : 0;
+    return false;
+  }
+};
+
+// The notification child of a picture area's interface, or null.
+QAccessibleInterface* Notice(QWidget* pic) {
+  QAccessibleInterface* area = Interface(pic);
+  for (int i = 0; i < area->childCount(); ++i) {
+    if (area->child(i)->role() == QAccessible::Notification) {
+      return area->child(i);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void AccessibilityTest::drawingsAreAnnounced() {
+  zoridozo::frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QWidget* af_pic = Find(window, "AFPic");
+  QAccessibleInterface* notice = Notice(af_pic);
+  QVERIFY2(notice != nullptr, "the picture area has no notification");
+  QVERIFY(notice->state().invisible);
+  auto* notice_widget = qobject_cast<QWidget*>(notice->object());
+  QCOMPARE(notice_widget->size(), QSize(0, 0));
+  QCOMPARE(notice_widget->focusPolicy(), Qt::NoFocus);
+  ShowCounter counter(notice_widget);
+
+  // The same words twice are two drawings, each announced; the frequency
+  // warning draws nothing and announces nothing.
+  QTest::mouseClick(Find(window, "AFBtn"), Qt::LeftButton);
+  QTest::mouseClick(Find(window, "AFBtn"), Qt::LeftButton);
+  QCOMPARE(counter.shown, 2);
+  QVERIFY(!notice->state().invisible);
+  QCOMPARE(notice->text(QAccessible::Name), QString("Audio frequency waveform"));
+  QCOMPARE(notice->text(QAccessible::Description), Audio);
+  QCOMPARE(Description(af_pic), Audio);
+
+  ShowCounter modulated(qobject_cast<QWidget*>(Notice(Find(window, "AMPic"))->object()));
+  Find<zoridozo::TextBox>(window, "AF")->SetText(QStringLiteral("400"));
+  WhenModal(window, [](QWidget* modal) { modal->hide(); });
+  QTest::mouseClick(Find(window, "AMBtn"), Qt::LeftButton);
+  QCOMPARE(modulated.shown, 0);
+  QCOMPARE(counter.shown, 2);
+}
+
+void AccessibilityTest::textRunCoversTheWholeText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("offset");
+  QTest::newRow("empty box") << "" << 0;
+  QTest::newRow("two digits, at the start") << "50" << 0;
+  QTest::newRow("three digits, in the middle") << "400" << 1;
+  QTest::newRow("three digits, at the end") << "400" << 3;
+  QTest::newRow("a long text, at its last character") << QString(1000, QLatin1Char('7')) << 999;
+}
+
+void AccessibilityTest::textRunCoversTheWholeText() {
+  QFETCH(QString, text);
+  QFETCH(int, offset);
+  zoridozo::frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* box = Find<zoridozo::TextBox>(window, "PercT");
+  box->SetText(text);
+  int start = -1;
+  int end = -1;
+  QCOMPARE(Interface(box)->textInterface()->attributes(offset, &start, &end), QString());
+  QCOMPARE(start, 0);
+  QCOMPARE(end, static_cast<int>(text.size()));
+}
+
+void AccessibilityTest::informationWindowStartsAtAChild_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("start");
+  QTest::addColumn<QString>("description");
+  QTest::newRow("product window: the link") << "product"
+                                            << "lblLink" << QString();
+  QTest::newRow("author window: the photograph, saying whom it shows")
+      << "author"
+      << "Image1"
+      << "Ann Other, B.Sc. Physics";
+}
+
+void AccessibilityTest::informationWindowStartsAtAChild() {
+  QFETCH(QString, kind);
+  QFETCH(QString, start);
+  QFETCH(QString, description);
+  std::unique_ptr<QDialog> window;
+  if (kind == "product") {
+    window = std::make_unique<zoridozo::frmAboutProduct>("www.example.com");
+  } else {
+    window = std::make_unique<zoridozo::frmAboutProgrammer>(
+        zoridozo::AuthorTexts{QStringLiteral("Ann Other"), QStringLiteral("B.Sc. Physics"),
+                              QStringLiteral("Tutor"), QStringLiteral("555-0199")});
+  }
+  window->show();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  QWidget* child = window->findChild<QWidget*>(start);
+  QCOMPARE(window->focusWidget(), child);
+  QAccessibleInterface* focused = Interface(window.get())->focusChild();
+  QVERIFY(focused != nullptr);
+  QCOMPARE(focused->object(), child);
+  QVERIFY(focused->state().focused);
+  QCOMPARE(focused->text(QAccessible::Description), description);
+  // Shown again, it starts there again.
+  child->clearFocus();
+  window->hide();
+  window->show();
+  QCOMPARE(window->focusWidget(), child);
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -12,4 +12,9 @@ class AccessibilityTest : public QObject {
   void modalWindowRefusesTheMainWindow();
   void textBoxReadsAndEdits();
   void productWindowForAssistiveTechnology();
+  void drawingsAreAnnounced();
+  void textRunCoversTheWholeText_data();
+  void textRunCoversTheWholeText();
+  void informationWindowStartsAtAChild_data();
+  void informationWindowStartsAtAChild();
 };

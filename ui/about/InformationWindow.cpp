@@ -30,6 +30,22 @@ void InformationWindow::keyPressEvent(QKeyEvent* event) {
   event->ignore();
 }
 
+void InformationWindow::SetReadingStart(QWidget* child) {
+  reading_start_ = child;
+  // Focusable, so that assistive technology is told it has the focus.
+  child->setFocusPolicy(Qt::TabFocus);
+}
+
+void InformationWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Without a child holding the focus the window itself would hold it, and
+  // a screen reader finds neither where to start reading nor the window
+  // around it (its title).
+  if (reading_start_ != nullptr) {
+    reading_start_->setFocus(Qt::ActiveWindowFocusReason);
+  }
+}
+
 void InformationWindow::HideWindow() {
   accept();
 }

@@ -15,8 +15,11 @@ class ClickLabel;
 
 // What both information windows share: a fixed client size, a title bar with
 // system menu and close box but no minimise or maximise box, a plain
-// background colour, no control that takes the focus, and keys that do
-// nothing (Escape does not close it, Enter presses nothing).
+// background colour, and keys that do nothing (Escape does not close it, Enter
+// presses nothing, Tab leaves the focus where it is). The focus is held by one
+// child, given to SetReadingStart, from each show on: that is where a screen
+// reader starts reading, and the window's title is found around it. No click
+// moves the focus.
 //
 // A hiding click calls HideWindow(), which ends a modal exec() with
 // QDialog::Accepted. The close box, the system menu's Close and Alt+F4 end it
@@ -28,6 +31,11 @@ class InformationWindow : public QDialog {
   InformationWindow(const QString& caption, QSize client, QRgb background, QWidget* parent);
 
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+  // The child that has the focus while the window is shown. It takes the
+  // focus by Tab alone, and as nothing else does, Tab keeps it there.
+  void SetReadingStart(QWidget* child);
 
   void HideWindow();
 
@@ -38,6 +46,9 @@ class InformationWindow : public QDialog {
   // to, the font is condensed until it does (see FittedCaptionFont).
   ClickLabel* CreateLabel(const QString& name, QRect geometry, const QString& caption, QFont font,
                           QColor text, bool opaque, Qt::Alignment alignment = Qt::AlignLeft);
+
+ private:
+  QWidget* reading_start_ = nullptr;
 };
 
 }  // namespace zoridozo

@@ -67,6 +67,7 @@ void frmAboutProduct::CreateLabels(std::string_view host) {
                          QString::fromUtf8(host), CaptionFont(Face::Sans, 18, false),
                          QColor(LinkBlue), true, Qt::AlignHCenter);
   lblLink_->MarkAsLink();
+  SetReadingStart(lblLink_);
   lbl_[2] = CreateLabel(QStringLiteral("lbl2"), TwipRect(120, 1875, 6855, 255),
                         QString::fromUtf8(Availability), CaptionFont(Face::Sans, 13, false),
                         QColor(Rust), true);

@@ -43,6 +43,7 @@ void frmAboutProgrammer::CreatePictures() {
   Image1_->setGeometry(TwipRect(120, 840, 1905, 2010));
   Image1_->setAccessibleName(QStringLiteral("Photograph of the author"));
   connect(Image1_, &ImageControl::clicked, this, &frmAboutProgrammer::Image1_Click);
+  SetReadingStart(Image1_);
 }
 
 QColor frmAboutProgrammer::DetailsColour() const {
@@ -82,6 +83,10 @@ void frmAboutProgrammer::CreateLabels(const AuthorTexts& author) {
                              author.profession, details, text, false);
   lblLabel_[3] = CreateLabel(QStringLiteral("lblLabel3"), TwipRect(2160, 2640, 4095, 255),
                              QStringLiteral("Contact #. ") + author.phone, details, text, false);
+  // The photograph is where a screen reader starts reading, and it reads the
+  // window's short texts only with the focused object: the photograph says
+  // whom it shows.
+  Image1_->setAccessibleDescription(author.name + QStringLiteral(", ") + author.qualification);
   for (int index = 0; index < static_cast<int>(lblLabel_.size()); ++index) {
     connect(lblLabel_[static_cast<std::size_t>(index)], &ClickLabel::clicked, this,
             [this, index] { lblLabel_Click(index); });

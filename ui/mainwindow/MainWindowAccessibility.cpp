@@ -7,6 +7,7 @@
 #include "ui/common/ModalityAnnouncer.h"
 #include "ui/mainwindow/AccessibleCommandButton.h"
 #include "ui/mainwindow/AccessibleControl.h"
+#include "ui/mainwindow/DrawingNotice.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/TextBox.h"
 #include "ui/mainwindow/TextBoxAccessible.h"
@@ -34,6 +35,9 @@ QAccessibleInterface* MainWindowInterface(const QString& /*class_name*/, QObject
   }
   if (qobject_cast<PicArea*>(widget) != nullptr) {
     return new AccessibleControl(widget, QAccessible::Graphic);
+  }
+  if (qobject_cast<DrawingNotice*>(widget) != nullptr) {
+    return new QAccessibleWidget(widget, QAccessible::Notification);
   }
   return nullptr;
 }

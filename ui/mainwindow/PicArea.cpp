@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "ui/common/Contrast.h"
+#include "ui/mainwindow/DrawingNotice.h"
 
 namespace zoridozo {
 
@@ -38,6 +39,7 @@ PicArea::PicArea(const QRect& geometry, QRgb background, QWidget* parent)
                Readable(palette().color(QPalette::Active, QPalette::WindowText), QColor(background),
                         CurveContrast)
                    .rgb()),
+      notice_(new DrawingNotice(this)),
       drawable_(DrawableSize(geometry.size())),
       ratio_(devicePixelRatioF()) {
   // The whole area is painted from the image, and the image never moves, so
@@ -65,12 +67,12 @@ void PicArea::Describe(Drawing drawing, const DrawingTexts& texts) {
   const QString words = QString::fromStdString(DescribeDrawing(drawing, *summary, texts));
   if (words != accessibleDescription()) {
     setAccessibleDescription(words);  // which tells assistive technology
-    return;
+  } else {
+    // The same words for a new picture: told again, as a new drawing.
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
   }
-  // The same words for a new picture: told again, so that a screen reader
-  // says them again.
-  QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-  QAccessible::updateAccessibility(&changed);
+  notice_->Announce(words);
 }
 
 void PicArea::resizeEvent(QResizeEvent* event) {

@@ -10,6 +10,8 @@
 
 namespace zoridozo {
 
+class DrawingNotice;
+
 // A picture area of the main window: a flat one-pixel border in the palette's
 // window-text colour around a drawable area that shows a persistent
 // ImageSurface. The drawings go into the surface; paintEvent only copies it
@@ -48,9 +50,10 @@ class PicArea : public QWidget {
 
   // After a drawing on Surface(): the accessible description becomes the
   // words for that drawing, read with the texts it was drawn from, and
-  // assistive technology is told of the change. When no drawing has started
-  // since the last call (the frequency warning stopped it) the description
-  // stays as it was. Empty until the first drawing.
+  // assistive technology is told of the change; a notification named after
+  // the area says the words at once (see DrawingNotice). When no drawing has
+  // started since the last call (the frequency warning stopped it) the
+  // description stays as it was. Empty until the first drawing.
   void Describe(Drawing drawing, const DrawingTexts& texts);
 
  protected:
@@ -68,6 +71,7 @@ class PicArea : public QWidget {
 
   ImageSurface surface_;
   DescribingSurface described_{surface_};
+  DrawingNotice* notice_;
   QSize drawable_;
   qreal ratio_;
 };

@@ -193,8 +193,11 @@ void TextBoxAccessible::scrollToSubstring(int start, int end) {
   Box()->SetCursorPosition(start);
 }
 
-QString TextBoxAccessible::attributes(int offset, int* start, int* end) const {
-  *start = *end = offset;
+QString TextBoxAccessible::attributes(int /*offset*/, int* start, int* end) const {
+  // The text is plain: one run without attributes over all of it. An empty
+  // run at the offset makes Orca read the value without its last character.
+  *start = 0;
+  *end = characterCount();
   return {};
 }
 
