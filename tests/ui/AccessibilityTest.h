@@ -11,5 +11,7 @@ class AccessibilityTest : public QObject {
   void modalWindowRefusesTheMainWindow_data();
   void modalWindowRefusesTheMainWindow();
   void textBoxReadsAndEdits();
+  void textBoxEditsTheRangeAsked_data();
+  void textBoxEditsTheRangeAsked();
   void productWindowForAssistiveTechnology();
 };
