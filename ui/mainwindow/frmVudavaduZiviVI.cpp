@@ -318,7 +318,8 @@ void frmVudavaduZiviVI::FollowPalette() {
     QPalette colours = box->palette();
     colours.setColor(QPalette::Text,
                      Readable(box_system.color(QPalette::Active, QPalette::Text),
-                              box_system.color(QPalette::Active, QPalette::Base), TextContrast));
+                              box_system.color(QPalette::Active, QPalette::Base), TextContrast,
+                              face));
     box->setPalette(colours);
   }
   following_palette_ = false;
