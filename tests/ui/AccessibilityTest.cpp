@@ -228,52 +228,54 @@ void AccessibilityTest::textBoxEditsTheRangeAsked_data() {
   const QString one = QString::fromUtf8("\U0001F600");
   const QString high(QChar(0xD83D));
   const QString none;
-  QTest::newRow("cut of a middle range") << digits << "cut" << 1 << 3 << none << "145" << "23" << 1;
-  QTest::newRow("cut of an empty range") << digits << "cut" << 3 << 3 << none << digits << none
-                                         << 2;
+  QTest::newRow("cut of a middle range") << digits << "cut" << 1 << 3 << none << "145"
+                                         << "23" << 1;
+  QTest::newRow("cut of an empty range")
+      << digits << "cut" << 3 << 3 << none << digits << none << 2;
   QTest::newRow("cut past the end") << digits << "cut" << 10 << 20 << none << digits << none << 2;
-  QTest::newRow("cut before the start") << digits << "cut" << -5 << -1 << none << digits << none
-                                        << 2;
-  QTest::newRow("cut of a backward range") << digits << "cut" << 4 << 1 << none << digits << none
-                                           << 2;
-  QTest::newRow("cut of the widest range") << digits << "cut" << Least << Most << none << none
-                                           << digits << 0;
+  QTest::newRow("cut before the start")
+      << digits << "cut" << -5 << -1 << none << digits << none << 2;
+  QTest::newRow("cut of a backward range")
+      << digits << "cut" << 4 << 1 << none << digits << none << 2;
+  QTest::newRow("cut of the widest range")
+      << digits << "cut" << Least << Most << none << none << digits << 0;
   QTest::newRow("cut from the largest to the least int")
       << digits << "cut" << Most << Least << none << digits << none << 2;
   QTest::newRow("cut of an empty range past two emoji")
       << emoji << "cut" << 9 << 9 << none << emoji << none << 2;
   QTest::newRow("cut of an empty range inside a pair")
       << emoji << "cut" << 1 << 1 << none << emoji << none << 2;
-  QTest::newRow("cut of the halves of two pairs") << emoji << "cut" << 1 << 3 << none << none
-                                                  << emoji << 0;
-  QTest::newRow("cut of the second half of a pair") << emoji << "cut" << 3 << 4 << none << one
-                                                    << one << 2;
-  QTest::newRow("insertion past the end") << digits << "insert" << 100 << 0 << "6" << "123456"
-                                          << none << 6;
+  QTest::newRow("cut of the halves of two pairs")
+      << emoji << "cut" << 1 << 3 << none << none << emoji << 0;
+  QTest::newRow("cut of the second half of a pair")
+      << emoji << "cut" << 3 << 4 << none << one << one << 2;
+  QTest::newRow("insertion past the end") << digits << "insert" << 100 << 0 << "6"
+                                          << "123456" << none << 6;
   QTest::newRow("insertion before the start") << digits << "insert" << Least << 0 << "0"
                                               << "012345" << none << 1;
-  QTest::newRow("insertion inside a pair") << one << "insert" << 1 << 0 << "x" << "x" + one
-                                           << none << 1;
-  QTest::newRow("insertion of half a pair") << digits << "insert" << 1 << 0 << "a" + high
-                                            << "1a2345" << none << 2;
+  QTest::newRow("insertion inside a pair") << one << "insert" << 1 << 0 << "x"
+                                           << "x" + one << none << 1;
+  QTest::newRow("insertion of half a pair")
+      << digits << "insert" << 1 << 0 << "a" + high << "1a2345" << none << 2;
   QTest::newRow("replacement of an empty range") << digits << "replace" << 3 << 3 << "x"
                                                  << "123x45" << none << 4;
   QTest::newRow("replacement from the largest to the least int")
-      << digits << "replace" << Most << Least << "6" << "123456" << none << 6;
-  QTest::newRow("replacement of half a pair") << emoji << "replace" << 1 << 2 << "x" << "x" + one
-                                              << none << 1;
-  QTest::newRow("selection of the widest range") << digits << "select" << Least << Most << none
-                                                 << digits << digits << 5;
+      << digits << "replace" << Most << Least << "6"
+      << "123456" << none << 6;
+  QTest::newRow("replacement of half a pair") << emoji << "replace" << 1 << 2 << "x"
+                                              << "x" + one << none << 1;
+  QTest::newRow("selection of the widest range")
+      << digits << "select" << Least << Most << none << digits << digits << 5;
   QTest::newRow("selection from the largest to the least int")
       << digits << "select" << Most << Least << none << digits << digits << 0;
-  QTest::newRow("selection of halves of pairs") << emoji << "select" << 1 << 3 << none << emoji
-                                                << emoji << 4;
+  QTest::newRow("selection of halves of pairs")
+      << emoji << "select" << 1 << 3 << none << emoji << emoji << 4;
   QTest::newRow("backward selection of halves of pairs")
       << emoji << "select" << 3 << 1 << none << emoji << emoji << 0;
-  QTest::newRow("cursor past the end") << digits << "cursor" << Most << 0 << none << digits << none
-                                       << 5;
-  QTest::newRow("cursor inside a pair") << emoji << "cursor" << 3 << 0 << none << emoji << none
-                                        << 2;
+  QTest::newRow("cursor past the end")
+      << digits << "cursor" << Most << 0 << none << digits << none << 5;
+  QTest::newRow("cursor inside a pair")
+      << emoji << "cursor" << 3 << 0 << none << emoji << none << 2;
 }
 
 void AccessibilityTest::textBoxEditsTheRangeAsked() {

@@ -29,9 +29,7 @@ QColor Over(const QColor& top, const QColor& beneath) noexcept {
   const QRgb over = top.rgba();
   const QRgb under = beneath.rgb();
   const int alpha = qAlpha(over);
-  const auto blend = [alpha](int a, int b) {
-    return (a * alpha + b * (255 - alpha) + 127) / 255;
-  };
+  const auto blend = [alpha](int a, int b) { return (a * alpha + b * (255 - alpha) + 127) / 255; };
   return QColor(blend(qRed(over), qRed(under)), blend(qGreen(over), qGreen(under)),
                 blend(qBlue(over), qBlue(under)));
 }

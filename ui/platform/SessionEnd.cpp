@@ -120,8 +120,8 @@ extern "C" void* Watch(void* /*unused*/) {
     if (waiting) {
       timespec now = {};
       ::clock_gettime(CLOCK_MONOTONIC, &now);
-      const long long left = (deadline.tv_sec - now.tv_sec) * 1000LL +
-                             (deadline.tv_nsec - now.tv_nsec) / 1000000LL;
+      const long long left =
+          (deadline.tv_sec - now.tv_sec) * 1000LL + (deadline.tv_nsec - now.tv_nsec) / 1000000LL;
       timeout = static_cast<int>(std::clamp(left, 0LL, static_cast<long long>(AnswerWaitMs)));
     }
     pollfd watched = {watch_pipe[1], POLLIN, 0};
