@@ -17,12 +17,17 @@ int main(int argc, char* argv[]) {
   zoridozo::frmVudavaduZiviVI window;
   zoridozo::CloseOnSessionEnd(&window);
   window.show();
-  QTimer::singleShot(0, &window, [blocked] {
+  QTimer started;
+  started.setSingleShot(true);
+  QObject::connect(&started, &QTimer::timeout, &window, [blocked] {
     std::puts("ready");
     std::fflush(stdout);
-    while (blocked) {
-      ::pause();
+    if (blocked) {
+      for (;;) {
+        ::pause();
+      }
     }
   });
+  started.start(0);
   return QApplication::exec();
 }

@@ -15,7 +15,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <QBasicTimer>
 #include <QSocketNotifier>
+#include <QTimerEvent>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -175,15 +177,23 @@ class CloseClaim final : public QObject {
         event->ignore();
         return true;
       }
-      // A close whose end returns (a test's) leaves the next to claim again.
-      QMetaObject::invokeMethod(
-          this, [] { claim.store(Unclaimed); }, Qt::QueuedConnection);
+      // A close whose end returns (a test's) leaves the next to claim again,
+      // once the loop runs again.
+      release_.start(0, this);
     }
     return false;
   }
 
+  void timerEvent(QTimerEvent* event) override {
+    if (event->timerId() == release_.timerId()) {
+      release_.stop();
+      claim.store(Unclaimed);
+    }
+  }
+
  private:
   QWidget* window_;
+  QBasicTimer release_;
 };
 
 bool MakePipe(int (&ends)[2]) noexcept {
