@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "tests/support/RecordingOpenService.h"
@@ -206,6 +207,112 @@ void AccessibilityTest::textBoxReadsAndEdits() {
   QCOMPARE(text->cursorPosition(), 1);
   face->editableTextInterface()->deleteText(0, 2);
   QCOMPARE(box->Text(), QString("25"));
+}
+
+// What the bridge asks of a box's editable text, on "12345" with the cursor
+// at 2 and on two emoji (two surrogate pairs): a cut (CutText reads the range
+// with text() and removes it with deleteText()), an insertion, a replacement,
+// a selection and a cursor move. `read` is what the cut copies, or what is
+// selected after a selection; `cursor` where the cursor is afterwards.
+void AccessibilityTest::textBoxEditsTheRangeAsked_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("call");
+  QTest::addColumn<int>("start");
+  QTest::addColumn<int>("end");
+  QTest::addColumn<QString>("argument");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<QString>("read");
+  QTest::addColumn<int>("cursor");
+  constexpr int Least = std::numeric_limits<int>::min();
+  constexpr int Most = std::numeric_limits<int>::max();
+  const QString digits = QStringLiteral("12345");
+  const QString emoji = QString::fromUtf8("\U0001F600\U0001F600");
+  const QString one = QString::fromUtf8("\U0001F600");
+  const QString high(QChar(0xD83D));
+  const QString none;
+  QTest::newRow("cut of a middle range") << digits << "cut" << 1 << 3 << none << "145"
+                                         << "23" << 1;
+  QTest::newRow("cut of an empty range")
+      << digits << "cut" << 3 << 3 << none << digits << none << 2;
+  QTest::newRow("cut past the end") << digits << "cut" << 10 << 20 << none << digits << none << 2;
+  QTest::newRow("cut before the start")
+      << digits << "cut" << -5 << -1 << none << digits << none << 2;
+  QTest::newRow("cut of a backward range")
+      << digits << "cut" << 4 << 1 << none << digits << none << 2;
+  QTest::newRow("cut of the widest range")
+      << digits << "cut" << Least << Most << none << none << digits << 0;
+  QTest::newRow("cut from the largest to the least int")
+      << digits << "cut" << Most << Least << none << digits << none << 2;
+  QTest::newRow("cut of an empty range past two emoji")
+      << emoji << "cut" << 9 << 9 << none << emoji << none << 2;
+  QTest::newRow("cut of an empty range inside a pair")
+      << emoji << "cut" << 1 << 1 << none << emoji << none << 2;
+  QTest::newRow("cut of the halves of two pairs")
+      << emoji << "cut" << 1 << 3 << none << none << emoji << 0;
+  QTest::newRow("cut of the second half of a pair")
+      << emoji << "cut" << 3 << 4 << none << one << one << 2;
+  QTest::newRow("insertion past the end") << digits << "insert" << 100 << 0 << "6"
+                                          << "123456" << none << 6;
+  QTest::newRow("insertion before the start") << digits << "insert" << Least << 0 << "0"
+                                              << "012345" << none << 1;
+  QTest::newRow("insertion inside a pair") << one << "insert" << 1 << 0 << "x"
+                                           << "x" + one << none << 1;
+  QTest::newRow("insertion of half a pair")
+      << digits << "insert" << 1 << 0 << "a" + high << "1a2345" << none << 2;
+  QTest::newRow("replacement of an empty range") << digits << "replace" << 3 << 3 << "x"
+                                                 << "123x45" << none << 4;
+  QTest::newRow("replacement from the largest to the least int")
+      << digits << "replace" << Most << Least << "6"
+      << "123456" << none << 6;
+  QTest::newRow("replacement of half a pair") << emoji << "replace" << 1 << 2 << "x"
+                                              << "x" + one << none << 1;
+  QTest::newRow("selection of the widest range")
+      << digits << "select" << Least << Most << none << digits << digits << 5;
+  QTest::newRow("selection from the largest to the least int")
+      << digits << "select" << Most << Least << none << digits << digits << 0;
+  QTest::newRow("selection of halves of pairs")
+      << emoji << "select" << 1 << 3 << none << emoji << emoji << 4;
+  QTest::newRow("backward selection of halves of pairs")
+      << emoji << "select" << 3 << 1 << none << emoji << emoji << 0;
+  QTest::newRow("cursor past the end")
+      << digits << "cursor" << Most << 0 << none << digits << none << 5;
+  QTest::newRow("cursor inside a pair")
+      << emoji << "cursor" << 3 << 0 << none << emoji << none << 2;
+}
+
+void AccessibilityTest::textBoxEditsTheRangeAsked() {
+  QFETCH(QString, before);
+  QFETCH(QString, call);
+  QFETCH(int, start);
+  QFETCH(int, end);
+  QFETCH(QString, argument);
+  QFETCH(QString, after);
+  QFETCH(QString, read);
+  QFETCH(int, cursor);
+  zoridozo::frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* box = Find<zoridozo::TextBox>(window, "AF");
+  box->SetText(before);
+  box->SetCursorPosition(2);
+  QAccessibleInterface* face = Interface(box);
+  QAccessibleTextInterface* text = face->textInterface();
+  QAccessibleEditableTextInterface* edit = face->editableTextInterface();
+  if (call == "cut") {
+    QCOMPARE(text->text(start, end), read);
+    edit->deleteText(start, end);
+  } else if (call == "insert") {
+    edit->insertText(start, argument);
+  } else if (call == "replace") {
+    edit->replaceText(start, end, argument);
+  } else if (call == "select") {
+    text->setSelection(0, start, end);
+    QCOMPARE(box->SelectedText(), read);
+  } else {
+    text->setCursorPosition(start);
+  }
+  QCOMPARE(box->Text(), after);
+  QCOMPARE(text->cursorPosition(), cursor);
 }
 
 void AccessibilityTest::productWindowForAssistiveTechnology() {

@@ -11,6 +11,8 @@ class AccessibilityTest : public QObject {
   void modalWindowRefusesTheMainWindow_data();
   void modalWindowRefusesTheMainWindow();
   void textBoxReadsAndEdits();
+  void textBoxEditsTheRangeAsked_data();
+  void textBoxEditsTheRangeAsked();
   void productWindowForAssistiveTechnology();
   void drawingsAreAnnounced();
   void textRunCoversTheWholeText_data();

@@ -99,6 +99,15 @@ void AddPalettes(const QPalette& light) {
   QTest::newRow("grey-everywhere")
       << Palette(0x808080, 0x808080, 0x808080, 0x808080, 0x808080, 0x808080) << QColor(0x808080)
       << black << white << black << black;
+  // The boxes' base lets the face show through: their light text does not
+  // read on it.
+  QPalette see_through = light;
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    see_through.setColor(group, QPalette::Base, Qt::transparent);
+    see_through.setColor(group, QPalette::Text, QColor(0xE0, 0xE0, 0xE0, 0x80));
+  }
+  QTest::newRow("transparent-base-translucent-text")
+      << see_through << black << black << QColor(0xEFEFEF) << black << black;
 }
 
 constexpr const char* PictureNames[] = {"AFPic", "RFPic", "AMPic"};
@@ -228,6 +237,35 @@ void PaletteTest::contrastRatio() {
   QFETCH(double, ratio);
   QVERIFY2(std::abs(zoridozo::ContrastRatio(a, b) - ratio) < 0.005,
            qPrintable(QString::number(zoridozo::ContrastRatio(a, b))));
+}
+
+// The colour chosen for a text on a background that may be translucent,
+// over what lies beneath it.
+void PaletteTest::readableOverWhatShowsThrough_data() {
+  QTest::addColumn<QColor>("preferred");
+  QTest::addColumn<QColor>("background");
+  QTest::addColumn<QColor>("beneath");
+  QTest::addColumn<QColor>("chosen");
+  const QColor black(Qt::black);
+  const QColor white(Qt::white);
+  QTest::newRow("transparent background on a light face")
+      << QColor(0xE0, 0xE0, 0xE0, 0x80) << QColor(Qt::transparent) << QColor(0xEFEFEF) << black;
+  QTest::newRow("transparent background on a dark face")
+      << QColor(0x202020) << QColor(Qt::transparent) << QColor(0x323232) << white;
+  QTest::newRow("transparent white background on a dark face")
+      << QColor(0xF0F0F0) << QColor(255, 255, 255, 0) << QColor(0x101010) << QColor(0xF0F0F0);
+  QTest::newRow("half-transparent black background on white")
+      << white << QColor(0, 0, 0, 0x80) << white << black;
+  QTest::newRow("opaque background over anything")
+      << QColor(0xF0, 0xF0, 0xF0, 0x80) << QColor(0x242424) << white << QColor(0xF0F0F0);
+}
+
+void PaletteTest::readableOverWhatShowsThrough() {
+  QFETCH(QColor, preferred);
+  QFETCH(QColor, background);
+  QFETCH(QColor, beneath);
+  QFETCH(QColor, chosen);
+  QCOMPARE(zoridozo::Readable(preferred, background, zoridozo::TextContrast, beneath), chosen);
 }
 
 void PaletteTest::pairsReadOnPaintedPixels_data() {

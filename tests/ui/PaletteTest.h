@@ -11,6 +11,8 @@ class PaletteTest : public QObject {
   void cleanup();
   void contrastRatio_data();
   void contrastRatio();
+  void readableOverWhatShowsThrough_data();
+  void readableOverWhatShowsThrough();
   void pairsReadOnPaintedPixels_data();
   void pairsReadOnPaintedPixels();
   void buttonFacesAreFlat_data();

@@ -11,6 +11,8 @@ class SessionEndTest : public QObject {
   void initTestCase();
   void signalClosesTheWindow_data();
   void signalClosesTheWindow();
+  void signalEndsTheProgram_data();
+  void signalEndsTheProgram();
 
  private:
   zoridozo::frmVudavaduZiviVI window_;

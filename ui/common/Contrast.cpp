@@ -25,18 +25,31 @@ double ContrastRatio(const QColor& a, const QColor& b) noexcept {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor Readable(const QColor& preferred, const QColor& background, double minimum) noexcept {
+QColor Over(const QColor& top, const QColor& beneath) noexcept {
+  const QRgb over = top.rgba();
+  const QRgb under = beneath.rgb();
+  const int alpha = qAlpha(over);
+  const auto blend = [alpha](int a, int b) { return (a * alpha + b * (255 - alpha) + 127) / 255; };
+  return QColor(blend(qRed(over), qRed(under)), blend(qGreen(over), qGreen(under)),
+                blend(qBlue(over), qBlue(under)));
+}
+
+QColor Readable(const QColor& preferred, const QColor& background, double minimum,
+                const QColor& beneath) noexcept {
+  // A transparent base would otherwise count as its colour channels, black
+  // for Qt::transparent, whatever shows through it.
+  const QColor shown = Over(background, beneath);
   const QColor opaque(preferred.rgb());
-  if (ContrastRatio(opaque, background) >= minimum) {
+  if (ContrastRatio(opaque, shown) >= minimum) {
     return opaque;
   }
   const QColor black(Qt::black);
   const QColor white(Qt::white);
-  const double on_black = ContrastRatio(black, background);
+  const double on_black = ContrastRatio(black, shown);
   if (on_black >= minimum) {
     return black;
   }
-  return ContrastRatio(white, background) > on_black ? white : black;
+  return ContrastRatio(white, shown) > on_black ? white : black;
 }
 
 }  // namespace zoridozo

@@ -18,10 +18,17 @@ inline constexpr double CurveContrast = 3.0;
 // Never throws.
 [[nodiscard]] double ContrastRatio(const QColor& a, const QColor& b) noexcept;
 
-// `preferred` when it keeps at least `minimum` : 1 with `background`;
+// `top` painted over `beneath` as QPainter's source-over blends it: `top`
+// itself when opaque, `beneath` when fully transparent. `beneath` is taken
+// as opaque, and so is the result. Never throws.
+[[nodiscard]] QColor Over(const QColor& top, const QColor& beneath) noexcept;
+
+// `preferred` when it keeps at least `minimum` : 1 with `background` as it
+// shows, painted over `beneath` (what lies under a translucent background);
 // otherwise black, or white where black falls short of `minimum` and white
-// contrasts more. The result is always opaque. Never throws.
-[[nodiscard]] QColor Readable(const QColor& preferred, const QColor& background,
-                              double minimum) noexcept;
+// contrasts more. The preferred colour is judged, and returned, opaque, as
+// the result always is. Never throws.
+[[nodiscard]] QColor Readable(const QColor& preferred, const QColor& background, double minimum,
+                              const QColor& beneath = Qt::black) noexcept;
 
 }  // namespace zoridozo

@@ -16,6 +16,53 @@ QAccessibleInterface* Factory(const QString& /*class_name*/, QObject* object) {
   return nullptr;
 }
 
+bool InsidePair(const QString& text, int position) {
+  return position > 0 && position < text.size() && text.at(position).isLowSurrogate() &&
+         text.at(position - 1).isHighSurrogate();
+}
+
+// `position` clamped to the text and, between the halves of a surrogate
+// pair, moved to the pair's start, or to its end when `later`.
+int Position(const QString& text, int position, bool later = false) {
+  position = std::clamp(position, 0, static_cast<int>(text.size()));
+  if (InsidePair(text, position)) {
+    position += later ? 1 : -1;
+  }
+  return position;
+}
+
+// The units from `start` to `end` as a read or an edit takes them: clamped
+// to the text and widened to whole surrogate pairs. A range that is empty or
+// backwards once clamped takes nothing, at `start`. The bounds are compared,
+// never subtracted, so that no pair of ints overflows.
+std::pair<int, int> Range(const QString& text, int start, int end) {
+  const auto size = static_cast<int>(text.size());
+  start = std::clamp(start, 0, size);
+  end = std::clamp(end, 0, size);
+  if (end <= start) {
+    start = Position(text, start);
+    return {start, start};
+  }
+  return {Position(text, start), Position(text, end, true)};
+}
+
+// `text` without the halves of surrogate pairs that have lost their other
+// half (the bridge cuts an inserted text to a length in UTF-16 units).
+QString WholePairs(const QString& text) {
+  QString whole;
+  whole.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar unit = text.at(i);
+    if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      whole.append(unit);
+      whole.append(text.at(++i));
+    } else if (!unit.isSurrogate()) {
+      whole.append(unit);
+    }
+  }
+  return whole;
+}
+
 }  // namespace
 
 void InstallTextBoxAccessibility() {
@@ -93,9 +140,23 @@ void TextBoxAccessible::removeSelection(int index) {
 }
 
 void TextBoxAccessible::setSelection(int index, int start, int end) {
-  if (index == 0 && Usable()) {
-    Box()->SetSelection(start, end - start);
+  if (index != 0 || !Usable()) {
+    return;
   }
+  // From `start` to `end`, the cursor at `end`, backwards too; each end moves
+  // out of a surrogate pair away from the other.
+  const QString& all = Box()->Text();
+  const auto size = static_cast<int>(all.size());
+  start = std::clamp(start, 0, size);
+  end = std::clamp(end, 0, size);
+  if (start == end) {
+    Box()->SetSelection(Position(all, start), 0);
+    return;
+  }
+  const bool backwards = end < start;
+  start = Position(all, start, backwards);
+  end = Position(all, end, !backwards);
+  Box()->SetSelection(start, end - start);
 }
 
 int TextBoxAccessible::cursorPosition() const {
@@ -104,15 +165,15 @@ int TextBoxAccessible::cursorPosition() const {
 
 void TextBoxAccessible::setCursorPosition(int position) {
   if (Usable()) {
-    Box()->SetCursorPosition(position);
+    Box()->SetCursorPosition(Position(Box()->Text(), position));
   }
 }
 
 QString TextBoxAccessible::text(int start, int end) const {
+  // The same range deleteText() removes, so that a cut copies what it removes.
   const QString& all = Box()->Text();
-  start = std::clamp(start, 0, static_cast<int>(all.size()));
-  end = std::clamp(end, start, static_cast<int>(all.size()));
-  return all.mid(start, end - start);
+  const std::pair<int, int> range = Range(all, start, end);
+  return all.mid(range.first, range.second - range.first);
 }
 
 std::pair<int, int> TextBoxAccessible::Unit(int offset,
@@ -189,8 +250,9 @@ void TextBoxAccessible::scrollToSubstring(int start, int end) {
   if (!Usable()) {
     return;
   }
-  Box()->SetCursorPosition(end);
-  Box()->SetCursorPosition(start);
+  const std::pair<int, int> range = Range(Box()->Text(), start, end);
+  Box()->SetCursorPosition(range.second);
+  Box()->SetCursorPosition(range.first);
 }
 
 QString TextBoxAccessible::attributes(int /*offset*/, int* start, int* end) const {
@@ -205,7 +267,13 @@ void TextBoxAccessible::deleteText(int start, int end) {
   if (!Usable()) {
     return;
   }
-  Box()->SetSelection(start, end - start);
+  const std::pair<int, int> range = Range(Box()->Text(), start, end);
+  // Delete() with nothing selected would remove the character after the
+  // cursor, as the Delete key does.
+  if (range.first == range.second) {
+    return;
+  }
+  Box()->SetSelection(range.first, range.second - range.first);
   Box()->Delete();
 }
 
@@ -213,16 +281,19 @@ void TextBoxAccessible::insertText(int offset, const QString& text) {
   if (!Usable()) {
     return;
   }
-  Box()->SetCursorPosition(offset);
-  Box()->Insert(text);
+  // Clamped: SetCursorPosition() ignores a position past the end, and the
+  // text would go in at the cursor.
+  Box()->SetCursorPosition(Position(Box()->Text(), offset));
+  Box()->Insert(WholePairs(text));
 }
 
 void TextBoxAccessible::replaceText(int start, int end, const QString& text) {
   if (!Usable()) {
     return;
   }
-  Box()->SetSelection(start, end - start);
-  Box()->Insert(text);
+  const std::pair<int, int> range = Range(Box()->Text(), start, end);
+  Box()->SetSelection(range.first, range.second - range.first);
+  Box()->Insert(WholePairs(text));
 }
 
 }  // namespace zoridozo

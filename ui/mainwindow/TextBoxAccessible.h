@@ -9,7 +9,11 @@ class TextBox;
 // What screen readers see of a TextBox: an editable text with the box's
 // accessible name, its whole text as value, its cursor and selection, text
 // by character, word, sentence or line, character positions on the screen
-// (for the characters the box has laid out), and editing. While a modal
+// (for the characters the box has laid out), and editing. Every range and
+// position it is given is clamped to the text, whatever the ints; a range
+// that is empty or backwards reads and removes nothing (setSelection() alone
+// selects backwards), and a bound between the halves of a surrogate pair
+// takes the whole pair, so that no edit leaves half of one. While a modal
 // window is shown it is refused like the keyboard: it reports itself
 // disabled and not editable, and neither its text, its cursor nor its
 // selection can be changed. Never throws,

@@ -329,9 +329,9 @@ void frmVudavaduZiviVI::FollowPalette() {
   for (auto* box : findChildren<TextBox*>(QString(), Qt::FindDirectChildrenOnly)) {
     const QPalette box_system = QApplication::palette(box);
     QPalette colours = box->palette();
-    colours.setColor(QPalette::Text,
-                     Readable(box_system.color(QPalette::Active, QPalette::Text),
-                              box_system.color(QPalette::Active, QPalette::Base), TextContrast));
+    colours.setColor(QPalette::Text, Readable(box_system.color(QPalette::Active, QPalette::Text),
+                                              box_system.color(QPalette::Active, QPalette::Base),
+                                              TextContrast, face));
     box->setPalette(colours);
   }
   following_palette_ = false;

@@ -10,12 +10,17 @@ namespace zoridozo {
 //    down: Qt's form of the system's "session is ending" query);
 //  - SIGTERM and SIGHUP, which the system and the login manager send to a
 //    session's processes when it ends (Unix only). The signal handler only
-//    writes to a pipe; the close happens on the event loop;
+//    notes the signal and writes to two pipes; the close happens on the
+//    event loop. A watchdog thread ends a program whose loop cannot: when
+//    the loop has not answered a signal within 1.5 s, or the same signal
+//    comes again before it has, the thread makes the one web-page request
+//    for the window (unless the window's close has begun, which makes it)
+//    and ends the program by that signal's default action;
 //  - under X11, the window manager's close request while a modal window is
 //    shown, which Qt would drop (see WindowManagerClose).
 // Call it once, for the main window, before the event loop starts. The window
-// must outlive the event loop. Never throws; if the pipe cannot be made the
-// signals keep their default action.
+// must outlive the event loop. Never throws; if the pipes or the thread cannot
+// be made the signals keep their default action.
 void CloseOnSessionEnd(QWidget* window) noexcept;
 
 }  // namespace zoridozo

@@ -38,10 +38,14 @@ OpenService& PlatformOpenService() {
 }
 
 void OpenProductWebPage(QWidget* owner) noexcept {
-  OpenRequest request;
   // The window's handle, not the widget's: winId() of a child widget would
   // turn it into a native window of its own.
-  request.owner = owner ? static_cast<std::uintptr_t>(owner->window()->winId()) : 0;
+  OpenProductWebPageFor(owner ? static_cast<std::uintptr_t>(owner->window()->winId()) : 0);
+}
+
+void OpenProductWebPageFor(std::uintptr_t owner_handle) noexcept {
+  OpenRequest request;
+  request.owner = owner_handle;
   request.operation = "open";
   request.file = ProductWebAddress;
   request.parameters = std::nullopt;

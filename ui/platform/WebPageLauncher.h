@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "ui/platform/OpenService.h"
@@ -15,6 +16,11 @@ OpenService& PlatformOpenService();
 // window (its native handle is read now; a null owner gives handle 0), and
 // returns when the service call returns. Never throws.
 void OpenProductWebPage(QWidget* owner) noexcept;
+
+// The same request with the owner's native handle read before; it touches no
+// widget, so that a thread other than the event loop's may make it. Never
+// throws.
+void OpenProductWebPageFor(std::uintptr_t owner_handle) noexcept;
 
 // Ends the process at once: no close, hide or unload event of any window and
 // no destructor runs afterwards. It never returns in the program; an end put

@@ -113,7 +113,8 @@ void ImageSurface::Adopt(QImage image) {
 void ImageSurface::SetDrawableSize(QSize drawable, qreal device_pixel_ratio) {
   Flush();
   QImage resized = NewImage(drawable, device_pixel_ratio, background_);
-  if (image_.devicePixelRatio() == device_pixel_ratio) {
+  // A drawable narrower or lower than a pixel has no image to paint on.
+  if (!resized.isNull() && image_.devicePixelRatio() == device_pixel_ratio) {
     QPainter painter(&resized);
     painter.drawImage(0, 0, image_);
   }
