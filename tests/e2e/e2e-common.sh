@@ -19,15 +19,13 @@ readonly title="Zoridozo Dovu Devivived Erevavuzid"
 readonly product_title="About Vudavadu Zivi VI" author_title="About Programmer"
 readonly warning_title="Error!"
 readonly client_width=679 client_height=486
-# The main window's buttons: left, top, width, height in client pixels.
-declare -A buttons=(
-  [AFBtn]="240 100 257 33"
-  [RFBtn]="240 228 257 33"
-  [AMBtn]="240 448 257 33"
-  [cmdExit]="512 448 153 33"
-  [cmdAboutProduct]="504 100 153 33"
-  [Command1]="504 228 153 33"
-)
+# The main window's buttons: left, top, width, height in client pixels, as
+# the window lays them out (waveform-trace reads them from the header the
+# window is built with).
+declare -A buttons=()
+while read -r name left top width height; do
+  buttons[$name]="$left $top $width $height"
+done < <("$trace" buttons 2>/dev/null)
 
 now_ms() {
   # EPOCHREALTIME's decimal point follows the locale; keep the digits only.

@@ -254,6 +254,7 @@ press() {
 
 click() {
   local name=$1 left top width height
+  [ -n "${buttons[$name]:-}" ] || fail "waveform-trace buttons did not name $name"
   read -r left top width height <<<"${buttons[$name]}"
   click_at $((client_x + left + width / 2)) $((client_y + top + height / 2))
   say "clicked $name"

@@ -160,6 +160,7 @@ reference() {
 
 click() {
   local name=$1 left top width height
+  [ -n "${buttons[$name]:-}" ] || fail "waveform-trace buttons did not name $name"
   read -r left top width height <<<"${buttons[$name]}"
   xdotool mousemove --window "$wid" $((left + width / 2)) $((top + height / 2)) click 1 ||
     fail "xdotool could not click $name"

@@ -253,6 +253,19 @@ TEST(WaveformTrace, AreasAreThePictureAreasAsTheWindowShowsThem) {
   EXPECT_EQ(Trace({"areas", "extra"}).status, 2);
 }
 
+TEST(WaveformTrace, ButtonsAreTheButtonsAsTheWindowShowsThem) {
+  const TraceRun run = Trace({"buttons"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "AFBtn 240 100 257 33\n"
+            "RFBtn 240 228 257 33\n"
+            "AMBtn 240 448 257 33\n"
+            "cmdExit 512 448 153 33\n"
+            "cmdAboutProduct 504 100 153 33\n"
+            "Command1 504 228 153 33\n");
+  EXPECT_EQ(Trace({"buttons", "extra"}).status, 2);
+}
+
 TEST(WaveformTrace, PngIsThePictureAreaOfTheDrawing) {
   struct Picture {
     const char* mode;

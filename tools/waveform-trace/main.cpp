@@ -17,6 +17,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "signal/ButtonPlaces.h"
 #include "signal/Numeric.h"
 #include "signal/PictureAreas.h"
 #include "signal/RecordingSurface.h"
@@ -33,6 +34,7 @@ constexpr std::string_view Usage =
     "[--png FILE [--scale S]]\n"
     "       waveform-trace number < texts\n"
     "       waveform-trace areas\n"
+    "       waveform-trace buttons\n"
     "W is a number from -65536 to 65536 (default 664; with --png from 3);\n"
     "S is the device pixel ratio of the picture, from 1 to 4 (default 1), with\n"
     "W x S at most 65536; the texts default to \"50\", \"400\" and \"80\".\n";
@@ -271,6 +273,16 @@ int Areas() {
   return 0;
 }
 
+// The main window's buttons: name, left, top, width and height in client
+// pixels, as the window lays them out.
+int Buttons() {
+  for (const zoridozo::ButtonPlace& button : zoridozo::ButtonPlaces) {
+    std::cout << button.name << ' ' << button.LeftPixels() << ' ' << button.TopPixels() << ' '
+              << button.WidthPixels() << ' ' << button.HeightPixels() << '\n';
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -283,6 +295,8 @@ int main(int argc, char** argv) {
     status = argc == 2 ? Numbers() : UsageError("number takes no arguments");
   } else if (std::string_view(argv[1]) == "areas") {
     status = argc == 2 ? Areas() : UsageError("areas takes no arguments");
+  } else if (std::string_view(argv[1]) == "buttons") {
+    status = argc == 2 ? Buttons() : UsageError("buttons takes no arguments");
   } else {
     Options options;
     status = ParseOptions(argc, argv, options);

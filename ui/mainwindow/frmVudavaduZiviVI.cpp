@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <initializer_list>
 
+#include "signal/ButtonPlaces.h"
 #include "signal/Numeric.h"
 #include "signal/PictureAreas.h"
 #include "ui/about/AboutWindows.h"
@@ -109,14 +110,11 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   AFPic_ = CreatePicArea(AudioPicture, QStringLiteral("Audio frequency waveform"));
   RFPic_ = CreatePicArea(RadioPicture, QStringLiteral("Radio frequency waveform"));
   AMPic_ = CreatePicArea(ModulatedPicture, QStringLiteral("Amplitude modulated waveform"));
-  QPushButton* AFBtn =
-      CreateButton("AFBtn", TwipRect(3600, 1500, 3855, 495),
-                   QStringLiteral("Draw &Audio Frequency"), qRgb(0xFF, 0xC0, 0x80), bold_button);
-  QPushButton* RFBtn =
-      CreateButton("RFBtn", TwipRect(3600, 3420, 3855, 495),
-                   QStringLiteral("Draw &Radio Frequency"), qRgb(0xFF, 0xC0, 0x80), bold_button);
-  QPushButton* AMBtn = CreateButton("AMBtn", TwipRect(3600, 6720, 3855, 495),
-                                    QStringLiteral("Draw &Amplitue Modulated Signal"),
+  QPushButton* AFBtn = CreateButton(AFBtnPlace, QStringLiteral("Draw &Audio Frequency"),
+                                    qRgb(0xFF, 0xC0, 0x80), bold_button);
+  QPushButton* RFBtn = CreateButton(RFBtnPlace, QStringLiteral("Draw &Radio Frequency"),
+                                    qRgb(0xFF, 0xC0, 0x80), bold_button);
+  QPushButton* AMBtn = CreateButton(AMBtnPlace, QStringLiteral("Draw &Amplitue Modulated Signal"),
                                     qRgb(0x00, 0xFF, 0x00), bold_button);
   // The caption's typo stays on screen; a screen reader says the word.
   AMBtn->setAccessibleName(QStringLiteral("Draw Amplitude Modulated Signal"));
@@ -134,14 +132,11 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   QLabel* Label3 = CreateLabel("Label3", TwipRect(240, 6720, 3495, 255),
                                Sentence("Percentage Modulation:", 10, "%"), qRgb(0x00, 0x80, 0x00));
   QPushButton* cmdExit =
-      CreateButton("cmdExit", TwipRect(7680, 6720, 2295, 495), QStringLiteral("&Exit"),
-                   qRgb(0xFF, 0x80, 0x80), plain_button);
-  QPushButton* cmdAboutProduct =
-      CreateButton("cmdAboutProduct", TwipRect(7560, 1500, 2295, 495),
-                   QStringLiteral("&About Product"), qRgb(0xC0, 0xC0, 0xFF), plain_button);
-  QPushButton* Command1 =
-      CreateButton("Command1", TwipRect(7560, 3420, 2295, 495), QStringLiteral("&About Programmer"),
-                   qRgb(0xC0, 0xC0, 0xFF), plain_button);
+      CreateButton(cmdExitPlace, QStringLiteral("&Exit"), qRgb(0xFF, 0x80, 0x80), plain_button);
+  QPushButton* cmdAboutProduct = CreateButton(
+      cmdAboutProductPlace, QStringLiteral("&About Product"), qRgb(0xC0, 0xC0, 0xFF), plain_button);
+  QPushButton* Command1 = CreateButton(Command1Place, QStringLiteral("&About Programmer"),
+                                       qRgb(0xC0, 0xC0, 0xFF), plain_button);
 
   Label1->setBuddy(AF_);
   Label2->setBuddy(RF_);
@@ -222,13 +217,14 @@ PicArea* frmVudavaduZiviVI::CreatePicArea(const PictureArea& area, const QString
   return pic;
 }
 
-QPushButton* frmVudavaduZiviVI::CreateButton(const char* name, const QRect& geometry,
-                                             const QString& caption, QRgb face, const QFont& font) {
+QPushButton* frmVudavaduZiviVI::CreateButton(const ButtonPlace& place, const QString& caption,
+                                             QRgb face, const QFont& font) {
   // A flat face in its colour; Enter on the focused button clicks it, and no
   // button is the window's default.
   auto* button = new FaceButton(caption, this);
-  button->setObjectName(QLatin1String(name));
-  button->setGeometry(geometry);
+  button->setObjectName(QString::fromUtf8(place.name));
+  button->setGeometry(place.LeftPixels(), place.TopPixels(), place.WidthPixels(),
+                      place.HeightPixels());
   button->setFont(font);
   // The face is fixed; the caption keeps the system's button-text colour where
   // it reads on the face (FollowPalette).

@@ -14,6 +14,7 @@ class QResizeEvent;
 namespace zoridozo {
 
 class TextBox;
+struct ButtonPlace;
 struct PictureArea;
 class PercentBox;
 class PicArea;
@@ -70,8 +71,8 @@ class frmVudavaduZiviVI : public QWidget, public WaveformWindow {
 
  private:
   PicArea* CreatePicArea(const PictureArea& area, const QString& role);
-  QPushButton* CreateButton(const char* name, const QRect& geometry, const QString& caption,
-                            QRgb face, const QFont& font);
+  QPushButton* CreateButton(const ButtonPlace& place, const QString& caption, QRgb face,
+                            const QFont& font);
   TextBox* CreateBox(TextBox* box, const char* name, const QRect& geometry, const QString& text,
                      const QString& role);
   QLabel* CreateLabel(const char* name, const QRect& geometry, const QString& caption, QRgb colour);
