@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "ui/platform/ProgramEnd.h"
 #include "ui/platform/WebPageLauncher.h"
 
 namespace {

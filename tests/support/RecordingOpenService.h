@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "ui/platform/ProgramEnd.h"
 #include "ui/platform/WebPageLauncher.h"
 
 namespace zoridozo {

@@ -27,6 +27,7 @@
 #include "ui/mainwindow/PercentBox.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/TextBox.h"
+#include "ui/platform/ProgramEnd.h"
 #include "ui/platform/WebPageLauncher.h"
 
 namespace zoridozo {

@@ -1,8 +1,6 @@
 #include "ui/platform/WebPageLauncher.h"
 
 #include <QWidget>
-#include <cstdlib>
-#include <utility>
 
 #include "ProductInfo.h"
 
@@ -22,11 +20,6 @@ using PlatformService = XdgOpenService;
 #endif
 
 OpenService* replacement_service = nullptr;
-
-std::function<void()>& ReplacementEnd() {
-  static std::function<void()> end;
-  return end;
-}
 
 }  // namespace
 
@@ -55,22 +48,8 @@ void OpenProductWebPageFor(std::uintptr_t owner_handle) noexcept {
   service.Open(request);
 }
 
-void EndProgram() {
-  if (const std::function<void()>& end = ReplacementEnd()) {
-    end();
-    return;
-  }
-  // No destructor, atexit handler or stdio flush runs: the program writes
-  // nothing to flush, and any of them could let a window raise an event.
-  std::_Exit(0);
-}
-
 void SetOpenService(OpenService* service) {
   replacement_service = service;
-}
-
-void SetProgramEnd(std::function<void()> end) {
-  ReplacementEnd() = std::move(end);
 }
 
 }  // namespace zoridozo

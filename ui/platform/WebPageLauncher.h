@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "ui/platform/OpenService.h"
 
@@ -22,14 +21,8 @@ void OpenProductWebPage(QWidget* owner) noexcept;
 // throws.
 void OpenProductWebPageFor(std::uintptr_t owner_handle) noexcept;
 
-// Ends the process at once: no close, hide or unload event of any window and
-// no destructor runs afterwards. It never returns in the program; an end put
-// in place by SetProgramEnd() may return, and the caller then simply goes on.
-void EndProgram();
-
-// Test seams: the service the requests go to and what EndProgram() does.
-// nullptr / an empty function restore the platform's own.
+// Test seam: the service the requests go to; nullptr restores the
+// platform's own.
 void SetOpenService(OpenService* service);
-void SetProgramEnd(std::function<void()> end);
 
 }  // namespace zoridozo
