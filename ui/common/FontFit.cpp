@@ -3,10 +3,13 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace zoridozo {
@@ -248,6 +251,31 @@ QHash<QString, QFont>& FittedFonts() {
   return fitted;
 }
 
+// The bearings of the digits' outlines nearest their neighbours, and the
+// widest advance, unspaced. QFontMetricsF's bearings are those of the
+// rendered glyph's whole pixels, which a digit's antialiased edge fills out.
+struct DigitMetrics {
+  qreal left = std::numeric_limits<qreal>::infinity();
+  qreal right = std::numeric_limits<qreal>::infinity();
+  qreal widest = 0;
+};
+
+DigitMetrics MeasureDigits(const QFont& font) {
+  const QFont unspaced = Spaced(font, 0);
+  const QFontMetricsF metrics(unspaced);
+  DigitMetrics digits;
+  for (const QChar digit : QStringLiteral("0123456789")) {
+    QPainterPath outline;
+    outline.addText(0, 0, unspaced, QString(digit));
+    const QRectF ink = outline.boundingRect();
+    const qreal advance = metrics.horizontalAdvance(digit);
+    digits.left = std::min(digits.left, ink.left());
+    digits.right = std::min(digits.right, advance - ink.right());
+    digits.widest = std::max(digits.widest, advance);
+  }
+  return digits;
+}
+
 }  // namespace
 
 QFont SentenceFont(const QFont& font, std::span<const SentenceRow> rows) noexcept {
@@ -260,6 +288,67 @@ QFont SentenceFont(const QFont& font, std::span<const SentenceRow> rows) noexcep
     return *found;
   }
   const QFont fitted = FitSentences(font, rows);
+  FittedFonts().insert(key, fitted);
+  return fitted;
+}
+
+QFont DigitsFont(const QFont& font, int width, int digits) noexcept {
+  const QString key = QStringLiteral("digits|%1|%2|%3").arg(font.key()).arg(width).arg(digits);
+  const auto found = FittedFonts().constFind(key);
+  if (found != FittedFonts().cend()) {
+    return *found;
+  }
+  const int own_stretch = font.stretch() > 0 ? font.stretch() : FullStretch;
+  const qreal current =
+      font.letterSpacingType() == QFont::AbsoluteSpacing ? font.letterSpacing() : 0;
+  // Measured at one stretch, and predicted at a narrower one from the
+  // measured face scaled horizontally, as condensing draws it.
+  const auto measure = [&](int stretch) {
+    const QFont face = Stretched(font, stretch);
+    return std::make_pair(face, MeasureDigits(face));
+  };
+  const auto spaced = [&](const DigitMetrics& metrics, qreal scale) {
+    // Qt adds the spacing after every glyph: the gap between two glyphs' ink
+    // is the first's right bearing, the spacing and the second's left one.
+    const qreal least = Clearance - scale * (metrics.left + metrics.right);
+    return current >= least ? current : std::ceil(least / Grid) * Grid;
+  };
+  // The box shows its whole text when the text's width and the cursor's
+  // pixel after it fit its line.
+  const auto fits = [&](const DigitMetrics& metrics, qreal scale, qreal spacing) {
+    return std::round(digits * (scale * metrics.widest + spacing)) + 1 <= width;
+  };
+  auto [face, metrics] = measure(own_stretch);
+  qreal spacing = spaced(metrics, 1);
+  int failing = own_stretch;
+  while (!fits(metrics, 1, spacing) && failing > NarrowestStretch) {
+    int predicted = NarrowestStretch;
+    for (int stretch = failing - 1; stretch > NarrowestStretch; --stretch) {
+      const qreal scale = qreal(stretch) / failing;
+      if (fits(metrics, scale, spaced(metrics, scale))) {
+        predicted = stretch;
+        break;
+      }
+    }
+    std::tie(face, metrics) = measure(predicted);
+    spacing = spaced(metrics, 1);
+    if (!fits(metrics, 1, spacing)) {
+      failing = predicted;
+      continue;
+    }
+    // The prediction fits: the widest stretch that does lies at or above it.
+    for (int wider = predicted + 1; wider < failing; ++wider) {
+      auto [wider_face, wider_metrics] = measure(wider);
+      const qreal wider_spacing = spaced(wider_metrics, 1);
+      if (!fits(wider_metrics, 1, wider_spacing)) {
+        break;
+      }
+      face = wider_face;
+      spacing = wider_spacing;
+    }
+    break;
+  }
+  const QFont fitted = Spaced(face, spacing);
   FittedFonts().insert(key, fitted);
   return fitted;
 }

@@ -34,6 +34,16 @@ struct SentenceRow {
 // is. The result is kept for the same font and rows. Never throws.
 [[nodiscard]] QFont SentenceFont(const QFont& font, std::span<const SentenceRow> rows) noexcept;
 
+// `font` for a box of digits that takes the sentences' font of its row: its
+// letter spacing raised, where it is less, to the least on the quarter-pixel
+// grid that keeps a pixel between the ink of any two digits, and where
+// `digits` of the widest digit would not then fit a line `width` pixels wide
+// with the cursor's pixel after them, condensed (QFont::setStretch) to the
+// widest whole percentage at which they do, down to half width. Measured in
+// the face the font resolves to; the result is kept for the same arguments.
+// Never throws.
+[[nodiscard]] QFont DigitsFont(const QFont& font, int width, int digits) noexcept;
+
 // Whether `caption` in `font` fits `box`: each line within its width,
 // wrapped at blanks when `wrap` is set (a single line otherwise), and all the
 // lines within its height. Never throws.
