@@ -2,8 +2,11 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -253,7 +256,9 @@ QHash<QString, QFont>& FittedFonts() {
 
 // The bearings of the digits' outlines nearest their neighbours, and the
 // widest advance, unspaced. QFontMetricsF's bearings are those of the
-// rendered glyph's whole pixels, which a digit's antialiased edge fills out.
+// rendered glyph's whole pixels, which a digit's antialiased edge fills out;
+// the outlines come from the font the text is laid out in, so that no other
+// font is loaded (QPainterPath::addText would load one of its own).
 struct DigitMetrics {
   qreal left = std::numeric_limits<qreal>::infinity();
   qreal right = std::numeric_limits<qreal>::infinity();
@@ -263,15 +268,23 @@ struct DigitMetrics {
 DigitMetrics MeasureDigits(const QFont& font) {
   const QFont unspaced = Spaced(font, 0);
   const QFontMetricsF metrics(unspaced);
+  QTextLayout layout(QStringLiteral("0123456789"), unspaced);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
   DigitMetrics digits;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QRawFont face = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> advances = face.advancesForGlyphIndexes(glyphs);
+    for (qsizetype index = 0; index < glyphs.size(); ++index) {
+      const QRectF ink = face.pathForGlyph(glyphs[index]).boundingRect();
+      digits.left = std::min(digits.left, ink.left());
+      digits.right = std::min(digits.right, advances[index].x() - ink.right());
+    }
+  }
   for (const QChar digit : QStringLiteral("0123456789")) {
-    QPainterPath outline;
-    outline.addText(0, 0, unspaced, QString(digit));
-    const QRectF ink = outline.boundingRect();
-    const qreal advance = metrics.horizontalAdvance(digit);
-    digits.left = std::min(digits.left, ink.left());
-    digits.right = std::min(digits.right, advance - ink.right());
-    digits.widest = std::max(digits.widest, advance);
+    digits.widest = std::max(digits.widest, metrics.horizontalAdvance(digit));
   }
   return digits;
 }
@@ -311,7 +324,7 @@ QFont DigitsFont(const QFont& font, int width, int digits) noexcept {
     // Qt adds the spacing after every glyph: the gap between two glyphs' ink
     // is the first's right bearing, the spacing and the second's left one.
     const qreal least = Clearance - scale * (metrics.left + metrics.right);
-    return current >= least ? current : std::ceil(least / Grid) * Grid;
+    return std::max(current, least);
   };
   // The box shows its whole text when the text's width and the cursor's
   // pixel after it fit its line.

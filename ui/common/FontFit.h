@@ -35,8 +35,8 @@ struct SentenceRow {
 [[nodiscard]] QFont SentenceFont(const QFont& font, std::span<const SentenceRow> rows) noexcept;
 
 // `font` for a box of digits that takes the sentences' font of its row: its
-// letter spacing raised, where it is less, to the least on the quarter-pixel
-// grid that keeps a pixel between the ink of any two digits, and where
+// letter spacing raised, where it is less, to the least that keeps a pixel
+// between the outlines of any two digits, and where
 // `digits` of the widest digit would not then fit a line `width` pixels wide
 // with the cursor's pixel after them, condensed (QFont::setStretch) to the
 // widest whole percentage at which they do, down to half width. Measured in
