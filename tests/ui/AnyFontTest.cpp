@@ -239,12 +239,12 @@ void AnyFontTest::authorTitleIsWhole() {
 void AnyFontTest::boxesShowEveryDigit_data() {
   QTest::addColumn<QString>("box");
   QTest::addColumn<QString>("number");
-  QTest::newRow("AF as it starts") << "AF" << "50";
-  QTest::newRow("RF as it starts") << "RF" << "400";
-  QTest::newRow("PercT as it starts") << "PercT" << "80";
-  QTest::newRow("AF with every digit apart from 0") << "AF" << "123";
-  QTest::newRow("RF with the widest digits") << "RF" << "808";
-  QTest::newRow("PercT at full modulation") << "PercT" << "100";
+  QTest::newRow("AF as it starts") << QString("AF") << QString("50");
+  QTest::newRow("RF as it starts") << QString("RF") << QString("400");
+  QTest::newRow("PercT as it starts") << QString("PercT") << QString("80");
+  QTest::newRow("AF with every digit apart from 0") << QString("AF") << QString("123");
+  QTest::newRow("RF with the widest digits") << QString("RF") << QString("808");
+  QTest::newRow("PercT at full modulation") << QString("PercT") << QString("100");
 }
 
 // The number in the box shows every digit apart and whole: as many runs of

@@ -174,8 +174,7 @@ Trial Try(const QFont& font, int stretch, std::span<const SentenceRow> rows) {
   }
   const qreal on_grid = std::round(middle / Grid) * Grid;
   for (const qreal spacing : {on_grid, middle}) {
-    if (spacing >= range.low && spacing <= range.high &&
-        ReadsRight(Spaced(face, spacing), rows)) {
+    if (spacing >= range.low && spacing <= range.high && ReadsRight(Spaced(face, spacing), rows)) {
       trial.serving = Spaced(face, spacing);
       break;
     }
