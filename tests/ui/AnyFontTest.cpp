@@ -258,7 +258,9 @@ void AnyFontTest::boxesShowEveryDigit() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   auto* edit = window.findChild<zoridozo::TextBox*>(box);
-  QVERIFY(edit != nullptr);
+  if (edit == nullptr) {
+    QFAIL("box missing");
+  }
   QVERIFY(!edit->hasFocus());
   edit->SetText(number);
 
