@@ -8,11 +8,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "ProductInfo.h"
 #include "ui/about/frmAboutProduct.h"
 #include "ui/about/frmAboutProgrammer.h"
+#include "ui/mainwindow/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 
 namespace {
@@ -49,6 +52,36 @@ QImage Unclipped(const QLabel& label) {
   painter.drawText(QRect(0, 0, canvas.width(), canvas.height()), int(label.alignment()),
                    label.text());
   return canvas;
+}
+
+// The runs of adjacent columns, within `inner`, holding a pixel at least
+// halfway from `blank` to `ink` in any colour channel: one run a glyph when
+// the glyphs keep a lighter column between them.
+QList<std::pair<int, int>> InkRuns(const QImage& image, const QRect& inner, QRgb blank, QRgb ink) {
+  const auto halfway = [&](QRgb pixel) {
+    const auto channel = [](int value, int from, int to) {
+      return from != to && 2 * std::abs(value - from) >= std::abs(to - from);
+    };
+    return channel(qRed(pixel), qRed(blank), qRed(ink)) ||
+           channel(qGreen(pixel), qGreen(blank), qGreen(ink)) ||
+           channel(qBlue(pixel), qBlue(blank), qBlue(ink));
+  };
+  QList<std::pair<int, int>> runs;
+  for (int x = inner.left(); x <= inner.right(); ++x) {
+    bool inked = false;
+    for (int y = inner.top(); y <= inner.bottom() && !inked; ++y) {
+      inked = halfway(image.pixel(x, y));
+    }
+    if (!inked) {
+      continue;
+    }
+    if (!runs.isEmpty() && runs.last().second == x - 1) {
+      runs.last().second = x;
+    } else {
+      runs.append({x, x});
+    }
+  }
+  return runs;
 }
 
 std::unique_ptr<QDialog> MakeWindow(const QString& kind) {
@@ -201,6 +234,60 @@ void AnyFontTest::authorTitleIsWhole() {
                           .arg(last)
                           .arg(ink.first())
                           .arg(ink.last())));
+}
+
+void AnyFontTest::boxesShowEveryDigit_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("number");
+  QTest::newRow("AF as it starts") << QString("AF") << QString("50");
+  QTest::newRow("RF as it starts") << QString("RF") << QString("400");
+  QTest::newRow("PercT as it starts") << QString("PercT") << QString("80");
+  QTest::newRow("AF with every digit apart from 0") << QString("AF") << QString("123");
+  QTest::newRow("RF with the widest digits") << QString("RF") << QString("808");
+  QTest::newRow("PercT at full modulation") << QString("PercT") << QString("100");
+}
+
+// The number in the box shows every digit apart and whole: as many runs of
+// ink as digits, none at the edge of the box's text area. Painted as the
+// box paints it, and again unclipped, where a digit drawn over another
+// would merge their runs.
+void AnyFontTest::boxesShowEveryDigit() {
+  QFETCH(QString, box);
+  QFETCH(QString, number);
+  zoridozo::frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* edit = window.findChild<zoridozo::TextBox*>(box);
+  if (edit == nullptr) {
+    QFAIL("box missing");
+  }
+  QVERIFY(!edit->hasFocus());
+  edit->SetText(number);
+
+  const QRgb base = edit->palette().color(QPalette::Base).rgb();
+  const QRgb text = edit->palette().color(QPalette::Text).rgb();
+  const QImage shown = Rgb32(edit->grab().toImage());
+  // Inside the frame, which the style draws in the outer two pixels.
+  const QRect inner = shown.rect().adjusted(2, 2, -2, -2);
+  const QList<std::pair<int, int>> runs = InkRuns(shown, inner, base, text);
+  QVERIFY2(runs.size() == number.size(),
+           qPrintable(QStringLiteral("%1 runs of ink for \"%2\" at spacing %3, stretch %4")
+                          .arg(runs.size())
+                          .arg(number)
+                          .arg(edit->font().letterSpacing())
+                          .arg(edit->font().stretch())));
+  QVERIFY(runs.first().first > inner.left());
+  QVERIFY(runs.last().second < inner.right());
+
+  QImage canvas(400, edit->height(), QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  QPainter painter(&canvas);
+  painter.setFont(edit->font());
+  painter.setPen(Qt::black);
+  painter.drawText(canvas.rect().adjusted(10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, number);
+  painter.end();
+  QCOMPARE(InkRuns(canvas, canvas.rect(), qRgb(255, 255, 255), qRgb(0, 0, 0)).size(),
+           number.size());
 }
 
 QTEST_MAIN(AnyFontTest)

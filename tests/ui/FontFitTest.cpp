@@ -2,7 +2,9 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <QTest>
+#include <cmath>
 
 #include "ui/common/CaptionFont.h"
 #include "ui/common/FontFit.h"
@@ -88,6 +90,48 @@ void FontFitTest::captionFont() {
   QCOMPARE(fitted.pixelSize() < font.pixelSize(), smaller);
   // One line: wrapping would lose the second word under the label's edge.
   QVERIFY(QFontMetrics(fitted).boundingRect(caption).width() <= box.width());
+}
+
+void FontFitTest::digitsFont_data() {
+  QTest::addColumn<double>("spacing");  // the labels'
+  QTest::addColumn<int>("width");
+  QTest::addColumn<bool>("raised");
+  QTest::addColumn<bool>("condensed");
+  // The main window's boxes: a 27-pixel line, the labels at 0.75 px.
+  QTest::newRow("main window's boxes: the labels' spacing") << 0.75 << 27 << false << false;
+  QTest::newRow("a spacing that runs the digits together: raised") << -3.0 << 27 << true << false;
+  QTest::newRow("three digits too wide for the line: condensed") << 1.0 << 20 << false << true;
+}
+
+// Every two digits keep a pixel between their outlines, and three of the
+// widest fit the line with the cursor's pixel after them.
+void FontFitTest::digitsFont() {
+  QFETCH(double, spacing);
+  QFETCH(int, width);
+  QFETCH(bool, raised);
+  QFETCH(bool, condensed);
+  QFont labels = Text();
+  labels.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+  const QFont font = zoridozo::DigitsFont(labels, width, 3);
+  QCOMPARE(font.letterSpacing() > spacing, raised);
+  QCOMPARE(font.stretch() > 0 && font.stretch() < 100, condensed);
+  QCOMPARE(font.pixelSize(), 13);
+  QVERIFY(font.bold());
+  QFont unspaced = font;
+  unspaced.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  const QFontMetricsF metrics(unspaced);
+  for (const QChar first : QStringLiteral("0123456789")) {
+    for (const QChar second : QStringLiteral("0123456789")) {
+      QPainterPath left;
+      left.addText(0, 0, font, QString(first));
+      QPainterPath right;
+      right.addText(metrics.horizontalAdvance(first) + font.letterSpacing(), 0, font,
+                    QString(second));
+      QVERIFY2(right.boundingRect().left() - left.boundingRect().right() >= 1 - 1e-6,
+               qPrintable(QStringLiteral("%1%2").arg(first).arg(second)));
+    }
+  }
+  QVERIFY(std::round(QFontMetricsF(font).horizontalAdvance(QStringLiteral("808"))) + 1 <= width);
 }
 
 QTEST_MAIN(FontFitTest)

@@ -10,4 +10,6 @@ class FontFitTest : public QObject {
   void sentenceSpacing();
   void captionFont_data();
   void captionFont();
+  void digitsFont_data();
+  void digitsFont();
 };

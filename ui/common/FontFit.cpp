@@ -2,9 +2,18 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace zoridozo {
 
@@ -85,15 +94,41 @@ Parts Split(const QString& caption) {
   return {caption.left(best_start), caption.left(best_start + best_length)};
 }
 
-Range Spacings(const QFont& font, std::span<const SentenceRow> rows) {
-  Range range;
+// What the fit measures of one row in one face: the advances of the words
+// before the blanks, of the text through them and of the whole caption.
+struct RowAdvances {
+  Advance before;
+  Advance through_blanks;
+  Advance whole;
+};
+
+std::vector<RowAdvances> MeasureRows(const QFont& font, std::span<const SentenceRow> rows) {
+  std::vector<RowAdvances> advances;
+  advances.reserve(rows.size());
   for (const SentenceRow& row : rows) {
-    const qreal origin = row.label.x();
     const Parts parts = Split(row.caption);
-    range.Keep(Measure(font, parts.before), row.box.x() - Clearance - origin, true);
-    range.Keep(Measure(font, parts.through_blanks),
+    advances.push_back({Measure(font, parts.before), Measure(font, parts.through_blanks),
+                        Measure(font, row.caption)});
+  }
+  return advances;
+}
+
+// The spacings that serve, from advances measured in one face and scaled
+// horizontally by `scale`: condensing a face draws it narrower by that factor,
+// while the letter spacing stays in pixels.
+Range Spacings(std::span<const RowAdvances> advances, std::span<const SentenceRow> rows,
+               qreal scale = 1) {
+  Range range;
+  const auto scaled = [scale](Advance advance) {
+    return Advance{advance.at_zero * scale, advance.per_pixel};
+  };
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const SentenceRow& row = rows[index];
+    const qreal origin = row.label.x();
+    range.Keep(scaled(advances[index].before), row.box.x() - Clearance - origin, true);
+    range.Keep(scaled(advances[index].through_blanks),
                row.box.x() + row.box.width() + Clearance - origin, false);
-    range.Keep(Measure(font, row.caption), row.visible_right - origin, true);
+    range.Keep(scaled(advances[index].whole), row.visible_right - origin, true);
   }
   return range;
 }
@@ -120,30 +155,214 @@ QFont Stretched(const QFont& font, int stretch) {
   return narrower;
 }
 
+// The font at one stretch, measured: the spaced font if a spacing serves
+// there, and the middle of the range otherwise.
+struct Trial {
+  std::vector<RowAdvances> advances;
+  std::optional<QFont> serving;
+  qreal closest = 0;
+};
+
+Trial Try(const QFont& font, int stretch, std::span<const SentenceRow> rows) {
+  const QFont face = Stretched(font, stretch);
+  Trial trial{MeasureRows(face, rows), std::nullopt, 0};
+  const Range range = Spacings(trial.advances, rows);
+  const qreal middle = (range.low + range.high) / 2;
+  trial.closest = std::isfinite(middle) ? middle : 0;
+  if (range.low > range.high) {
+    return trial;
+  }
+  const qreal on_grid = std::round(middle / Grid) * Grid;
+  for (const qreal spacing : {on_grid, middle}) {
+    if (spacing >= range.low && spacing <= range.high && ReadsRight(Spaced(face, spacing), rows)) {
+      trial.serving = Spaced(face, spacing);
+      break;
+    }
+  }
+  return trial;
+}
+
+// The widest stretch below `measured_at` at which the advances measured
+// there, scaled, leave a spacing that serves; 0 if none does down to half
+// width.
+int PredictedStretch(std::span<const RowAdvances> advances, int measured_at,
+                     std::span<const SentenceRow> rows) {
+  for (int stretch = measured_at - 1; stretch >= NarrowestStretch; --stretch) {
+    const Range range = Spacings(advances, rows, qreal(stretch) / measured_at);
+    if (range.low <= range.high) {
+      return stretch;
+    }
+  }
+  return 0;
+}
+
+QFont FitSentences(const QFont& font, std::span<const SentenceRow> rows) {
+  Trial trial = Try(font, FullStretch, rows);
+  if (trial.serving) {
+    return *trial.serving;
+  }
+  // Every stretch is a face of its own, and loading one costs a fontconfig
+  // match over every installed face (over a millisecond with thousands).
+  // Condensing scales the advances, so the face measured predicts where a
+  // spacing starts to serve: only the prediction and its wider neighbour are
+  // loaded. Where the family has a condensed style of its own, the face
+  // loaded is not a scaled copy; a miss is measured and predicted from anew.
+  int failing = FullStretch;
+  for (int stretch = PredictedStretch(trial.advances, failing, rows); stretch != 0;
+       stretch = PredictedStretch(trial.advances, failing, rows)) {
+    trial = Try(font, stretch, rows);
+    if (!trial.serving) {
+      failing = stretch;
+      continue;
+    }
+    QFont widest = *trial.serving;
+    for (int wider = stretch + 1; wider < failing; ++wider) {
+      const Trial next = Try(font, wider, rows);
+      if (!next.serving) {
+        break;
+      }
+      widest = *next.serving;
+    }
+    return widest;
+  }
+  if (failing != NarrowestStretch) {
+    trial = Try(font, NarrowestStretch, rows);
+    if (trial.serving) {
+      return *trial.serving;
+    }
+  }
+  return Spaced(Stretched(font, NarrowestStretch), trial.closest);
+}
+
+// The key holds everything a fit reads, so that a window made anew reuses
+// what its first making measured.
+QString FitKey(const QFont& font, std::span<const SentenceRow> rows) {
+  QString key = font.key();
+  for (const SentenceRow& row : rows) {
+    for (const int value : {row.label.x(), row.box.x(), row.box.width(), row.visible_right}) {
+      key += QLatin1Char(',') + QString::number(value);
+    }
+    key += QLatin1Char('|') + row.caption;
+  }
+  return key;
+}
+
+// Fonts live in the GUI thread, and so do these.
+QHash<QString, QFont>& FittedFonts() {
+  static QHash<QString, QFont> fitted;
+  return fitted;
+}
+
+// The bearings of the digits' outlines nearest their neighbours, and the
+// widest advance, unspaced. QFontMetricsF's bearings are those of the
+// rendered glyph's whole pixels, which a digit's antialiased edge fills out;
+// the outlines come from the font the text is laid out in, so that no other
+// font is loaded (QPainterPath::addText would load one of its own).
+struct DigitMetrics {
+  qreal left = std::numeric_limits<qreal>::infinity();
+  qreal right = std::numeric_limits<qreal>::infinity();
+  qreal widest = 0;
+};
+
+DigitMetrics MeasureDigits(const QFont& font) {
+  const QFont unspaced = Spaced(font, 0);
+  const QFontMetricsF metrics(unspaced);
+  QTextLayout layout(QStringLiteral("0123456789"), unspaced);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  DigitMetrics digits;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QRawFont face = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> advances = face.advancesForGlyphIndexes(glyphs);
+    for (qsizetype index = 0; index < glyphs.size(); ++index) {
+      const QRectF ink = face.pathForGlyph(glyphs[index]).boundingRect();
+      digits.left = std::min(digits.left, ink.left());
+      digits.right = std::min(digits.right, advances[index].x() - ink.right());
+    }
+  }
+  for (const QChar digit : QStringLiteral("0123456789")) {
+    digits.widest = std::max(digits.widest, metrics.horizontalAdvance(digit));
+  }
+  return digits;
+}
+
 }  // namespace
 
 QFont SentenceFont(const QFont& font, std::span<const SentenceRow> rows) noexcept {
   if (rows.empty()) {
     return font;
   }
-  qreal closest = 0;
-  for (int stretch = FullStretch; stretch >= NarrowestStretch; --stretch) {
+  const QString key = QStringLiteral("sentence|") + FitKey(font, rows);
+  const auto found = FittedFonts().constFind(key);
+  if (found != FittedFonts().cend()) {
+    return *found;
+  }
+  const QFont fitted = FitSentences(font, rows);
+  FittedFonts().insert(key, fitted);
+  return fitted;
+}
+
+QFont DigitsFont(const QFont& font, int width, int digits) noexcept {
+  const QString key = QStringLiteral("digits|%1|%2|%3").arg(font.key()).arg(width).arg(digits);
+  const auto found = FittedFonts().constFind(key);
+  if (found != FittedFonts().cend()) {
+    return *found;
+  }
+  const int own_stretch = font.stretch() > 0 ? font.stretch() : FullStretch;
+  const qreal current =
+      font.letterSpacingType() == QFont::AbsoluteSpacing ? font.letterSpacing() : 0;
+  // Measured at one stretch, and predicted at a narrower one from the
+  // measured face scaled horizontally, as condensing draws it.
+  const auto measure = [&](int stretch) {
     const QFont face = Stretched(font, stretch);
-    const Range range = Spacings(face, rows);
-    const qreal middle = (range.low + range.high) / 2;
-    closest = std::isfinite(middle) ? middle : 0;
-    if (range.low > range.high) {
-      continue;
-    }
-    const qreal on_grid = std::round(middle / Grid) * Grid;
-    for (const qreal spacing : {on_grid, middle}) {
-      if (spacing >= range.low && spacing <= range.high &&
-          ReadsRight(Spaced(face, spacing), rows)) {
-        return Spaced(face, spacing);
+    return std::make_pair(face, MeasureDigits(face));
+  };
+  const auto spaced = [&](const DigitMetrics& metrics, qreal scale) {
+    // Qt adds the spacing after every glyph: the gap between two glyphs' ink
+    // is the first's right bearing, the spacing and the second's left one.
+    const qreal least = Clearance - scale * (metrics.left + metrics.right);
+    return std::max(current, least);
+  };
+  // The box shows its whole text when the text's width and the cursor's
+  // pixel after it fit its line.
+  const auto fits = [&](const DigitMetrics& metrics, qreal scale, qreal spacing) {
+    return std::round(digits * (scale * metrics.widest + spacing)) + 1 <= width;
+  };
+  auto [face, metrics] = measure(own_stretch);
+  qreal spacing = spaced(metrics, 1);
+  int failing = own_stretch;
+  while (!fits(metrics, 1, spacing) && failing > NarrowestStretch) {
+    int predicted = NarrowestStretch;
+    for (int stretch = failing - 1; stretch > NarrowestStretch; --stretch) {
+      const qreal scale = qreal(stretch) / failing;
+      if (fits(metrics, scale, spaced(metrics, scale))) {
+        predicted = stretch;
+        break;
       }
     }
+    std::tie(face, metrics) = measure(predicted);
+    spacing = spaced(metrics, 1);
+    if (!fits(metrics, 1, spacing)) {
+      failing = predicted;
+      continue;
+    }
+    // The prediction fits: the widest stretch that does lies at or above it.
+    for (int wider = predicted + 1; wider < failing; ++wider) {
+      auto [wider_face, wider_metrics] = measure(wider);
+      const qreal wider_spacing = spaced(wider_metrics, 1);
+      if (!fits(wider_metrics, 1, wider_spacing)) {
+        break;
+      }
+      face = wider_face;
+      spacing = wider_spacing;
+    }
+    break;
   }
-  return Spaced(Stretched(font, NarrowestStretch), closest);
+  const QFont fitted = Spaced(face, spacing);
+  FittedFonts().insert(key, fitted);
+  return fitted;
 }
 
 bool CaptionFits(const QFont& font, const QString& caption, QSize box, bool wrap) noexcept {
@@ -156,7 +375,49 @@ bool CaptionFits(const QFont& font, const QString& caption, QSize box, bool wrap
   return used.width() <= box.width() && used.height() <= box.height();
 }
 
-QFont FittedCaptionFont(const QFont& font, const QString& caption, QSize box, bool wrap) noexcept {
+namespace {
+
+// The widest stretch below `measured_at` at which the caption, laid out in
+// the face measured there, fits a box widened as condensing would narrow the
+// text; 0 if none does down to half width.
+int PredictedStretch(const QFont& face, int measured_at, const QString& caption, QSize box,
+                     bool wrap) {
+  for (int stretch = measured_at - 1; stretch >= NarrowestStretch; --stretch) {
+    const QSize widened(box.width() * measured_at / stretch, box.height());
+    if (CaptionFits(face, caption, widened, wrap)) {
+      return stretch;
+    }
+  }
+  return 0;
+}
+
+// The least condensed `sized` in which the caption fits, if one at half
+// width or wider does. As for the sentences, only predicted faces are loaded.
+std::optional<QFont> Condensed(const QFont& sized, const QString& caption, QSize box, bool wrap) {
+  if (CaptionFits(sized, caption, box, wrap)) {
+    return sized;
+  }
+  int failing = FullStretch;
+  for (int stretch = PredictedStretch(sized, failing, caption, box, wrap); stretch != 0;
+       stretch = PredictedStretch(Stretched(sized, failing), failing, caption, box, wrap)) {
+    if (!CaptionFits(Stretched(sized, stretch), caption, box, wrap)) {
+      failing = stretch;
+      continue;
+    }
+    int widest = stretch;
+    while (widest + 1 < failing && CaptionFits(Stretched(sized, widest + 1), caption, box, wrap)) {
+      ++widest;
+    }
+    return Stretched(sized, widest);
+  }
+  if (failing != NarrowestStretch &&
+      CaptionFits(Stretched(sized, NarrowestStretch), caption, box, wrap)) {
+    return Stretched(sized, NarrowestStretch);
+  }
+  return std::nullopt;
+}
+
+QFont FitCaption(const QFont& font, const QString& caption, QSize box, bool wrap) {
   const int pixels = font.pixelSize();
   for (int size = pixels; size >= (pixels + 1) / 2; --size) {
     QFont sized = font;
@@ -167,17 +428,32 @@ QFont FittedCaptionFont(const QFont& font, const QString& caption, QSize box, bo
     if (size > (pixels + 1) / 2 && QFontMetrics(sized).height() > box.height()) {
       continue;
     }
-    for (int stretch = FullStretch; stretch >= NarrowestStretch; --stretch) {
-      const QFont face = Stretched(sized, stretch);
-      if (CaptionFits(face, caption, box, wrap)) {
-        return face;
-      }
+    if (const std::optional<QFont> fitting = Condensed(sized, caption, box, wrap)) {
+      return *fitting;
     }
     if (size == (pixels + 1) / 2) {
       return Stretched(sized, NarrowestStretch);
     }
   }
   return font;
+}
+
+}  // namespace
+
+QFont FittedCaptionFont(const QFont& font, const QString& caption, QSize box, bool wrap) noexcept {
+  const QString key = QStringLiteral("caption|%1|%2|%3|%4|")
+                          .arg(font.key())
+                          .arg(box.width())
+                          .arg(box.height())
+                          .arg(int(wrap)) +
+                      caption;
+  const auto found = FittedFonts().constFind(key);
+  if (found != FittedFonts().cend()) {
+    return *found;
+  }
+  const QFont fitted = FitCaption(font, caption, box, wrap);
+  FittedFonts().insert(key, fitted);
+  return fitted;
 }
 
 }  // namespace zoridozo

@@ -26,11 +26,23 @@ struct SentenceRow {
 // a pixel right of it and end where the label is still visible. Of the
 // spacings that do that, it takes the middle of the range, on a quarter-pixel
 // grid when the grid has a point inside the range. When no spacing serves at
-// the font's own width, the face is condensed (QFont::setStretch) in steps of
-// 1 % until one does, down to half width; beyond that the half-width font is
-// returned with the spacing that comes closest. Without rows, `font` as it
-// is. Never throws.
+// the font's own width, the face is condensed (QFont::setStretch) to the
+// widest whole percentage at which one does, down to half width; beyond that
+// the half-width font is returned with the spacing that comes closest. Only
+// the stretches that the advances measured predict are loaded (see the
+// README's "Fonts"). Without rows, `font` as it
+// is. The result is kept for the same font and rows. Never throws.
 [[nodiscard]] QFont SentenceFont(const QFont& font, std::span<const SentenceRow> rows) noexcept;
+
+// `font` for a box of digits that takes the sentences' font of its row: its
+// letter spacing raised, where it is less, to the least that keeps a pixel
+// between the outlines of any two digits, and where
+// `digits` of the widest digit would not then fit a line `width` pixels wide
+// with the cursor's pixel after them, condensed (QFont::setStretch) to the
+// widest whole percentage at which they do, down to half width. Measured in
+// the face the font resolves to; the result is kept for the same arguments.
+// Never throws.
+[[nodiscard]] QFont DigitsFont(const QFont& font, int width, int digits) noexcept;
 
 // Whether `caption` in `font` fits `box`: each line within its width,
 // wrapped at blanks when `wrap` is set (a single line otherwise), and all the
@@ -44,7 +56,8 @@ struct SentenceRow {
 // makes the caption fit, condensed by the least percentage that does; sizes
 // whose single line is taller than the box are passed over. If even half size
 // at half width does not fit, that font is returned. A font without a pixel
-// size is returned unchanged. Never throws.
+// size is returned unchanged. The result is kept for the same font, caption,
+// box and wrapping. Never throws.
 [[nodiscard]] QFont FittedCaptionFont(const QFont& font, const QString& caption, QSize box,
                                       bool wrap) noexcept;
 

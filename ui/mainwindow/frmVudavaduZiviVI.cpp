@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <initializer_list>
 
 #include "signal/ButtonPlaces.h"
@@ -54,6 +56,19 @@ SentenceRow Row(const QLabel& label, const QWidget& box, int covered_from = 0) {
   const QRect area = label.geometry();
   return {label.text(), area, box.geometry(),
           covered_from > 0 ? covered_from : area.x() + area.width()};
+}
+
+// The width of the line a box of the same size as `box` shows its text in:
+// inside the style's frame, less the text box's margin of 2 px either side.
+int LineWidth(const QWidget& box) {
+  QStyleOptionFrame option;
+  option.initFrom(&box);
+  option.rect = box.contentsRect();
+  option.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box);
+  option.midLineWidth = 0;
+  option.state |= QStyle::State_Sunken;
+  option.features = QStyleOptionFrame::None;
+  return box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box).width() - 4;
 }
 
 // QIcon's own file loader, and QImageReader when it may guess the format,
@@ -150,10 +165,16 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   // visible after it, in whichever face the font resolved to.
   const SentenceRow rows[] = {Row(*Label1, *AF_), Row(*Label2, *RF_),
                               Row(*Label3, *PercT_, AMBtn->x())};
+  // The boxes take the labels' face and spacing, but never so tight a
+  // spacing that the digits of a number run together, nor so wide a face
+  // that three digits ("400", "100") do not show whole.
   const QFont text = SentenceFont(TextFont(), rows);
-  for (QWidget* sentence :
-       std::initializer_list<QWidget*>{Label1, AF_, Label2, RF_, Label3, PercT_}) {
-    sentence->setFont(text);
+  const QFont digits = DigitsFont(text, LineWidth(*AF_), 3);
+  for (QLabel* label : {Label1, Label2, Label3}) {
+    label->setFont(text);
+  }
+  for (QWidget* box : std::initializer_list<QWidget*>{AF_, RF_, PercT_}) {
+    box->setFont(digits);
   }
 
   const std::initializer_list<QWidget*> tab_order = {
