@@ -38,13 +38,12 @@ add_custom_target(text-box-bench
 
 # window_fonts_bench: the constructor of one window, the first in its
 # process; font-fit-bench times the three windows with Liberation and with
-# thousands of faces and no Liberation (README, "Fonts"):
+# thousands of faces and no Liberation (docs/windows.md, "Fonts"):
 #
 #   cmake --build <build dir> --target font-fit-bench
 add_executable(window_fonts_bench ${CMAKE_CURRENT_LIST_DIR}/WindowFontsBench.cpp)
-target_link_libraries(window_fonts_bench PRIVATE zoridozo_ui zoridozo_test_support zoridozo_warnings)
-target_sources(window_fonts_bench PRIVATE ${PROJECT_SOURCE_DIR}/assets/assets.qrc)
-set_target_properties(window_fonts_bench PROPERTIES AUTORCC ON)
+target_link_libraries(window_fonts_bench PRIVATE zoridozo_ui zoridozo_product_info zoridozo_test_support
+                                                 zoridozo_warnings)
 add_custom_target(font-fit-bench
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/font-fit-bench --bench $<TARGET_FILE:window_fonts_bench>
           --faces ${PROJECT_SOURCE_DIR}/tests/ui/make-faces.py
