@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <initializer_list>
 
 #include "signal/Numeric.h"
@@ -332,11 +333,28 @@ bool frmVudavaduZiviVI::event(QEvent* event) {
   if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
     FollowPalette();
   }
+  if (event->type() == QEvent::ScreenChangeInternal) {
+    // On a screen of another scale Qt 6.4 under X keeps the window's size in
+    // device pixels, so its logical size changes with the scale, fixed size
+    // or not (the window shows a quarter of itself at twice the scale). Once
+    // that change is through, the fixed size is given back.
+    QTimer::singleShot(0, this, [this] {
+      if (minimumSize() == maximumSize() && size() != minimumSize()) {
+        resize(minimumSize());
+      }
+    });
+  }
   return handled;
 }
 
 void frmVudavaduZiviVI::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // Only the platform resizes a window of fixed size to another size, on a
+  // move to a screen of another scale, and the size is given back at once
+  // (see event()); the pictures keep their width, and so their drawings.
+  if (minimumSize() == maximumSize() && size() != minimumSize()) {
+    return;
+  }
   for (PicArea* pic : {AFPic_, RFPic_, AMPic_}) {
     const int client = width();
     // A negative outer width is no width: keep the last one.
