@@ -581,7 +581,8 @@ void ImageSurfaceTest::newRatioDrawsThePictureAgain() {
 void ImageSurfaceTest::newRatioAfterTooManyCallsResamples() {
   ImageSurface surface(QSize(20, 10), 1.0, Paper, Ink);
   surface.PlotPoint(5.5, 5.5);
-  for (std::size_t n = 0; n < ImageSurface::RememberedCalls; ++n) surface.PlotPoint(-1, -1);
+  for (std::size_t n = 0; n < ImageSurface::RememberedCalls; ++n)
+    surface.PlotPoint(-1, -1);
   surface.SetDrawableSize(QSize(20, 10), 2.0);
   QCOMPARE(surface.Image().size(), QSize(40, 20));
   QCOMPARE(InkedPixels(surface.Image()),

@@ -6,9 +6,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <optional>
 #include <vector>
@@ -30,8 +30,8 @@ QImage TracePicture(const QString& drawing, double scale) {
   const QString png = dir.filePath("trace.png");
   QProcess trace;
   trace.setStandardOutputFile(QProcess::nullDevice());
-  trace.start(WAVEFORM_TRACE,
-              {drawing, "--width", "664", "--png", png, "--scale", QString::number(scale, 'g', 17)});
+  trace.start(WAVEFORM_TRACE, {drawing, "--width", "664", "--png", png, "--scale",
+                               QString::number(scale, 'g', 17)});
   if (!trace.waitForFinished(30000) || trace.exitStatus() != QProcess::NormalExit ||
       trace.exitCode() != 0) {
     return {};
@@ -99,17 +99,21 @@ int Pieces(const QImage& image, QRgb ink) {
   return pieces;
 }
 
-// Whether every pixel of the ring `inset` device pixels in from the edge of
-// `image` is `colour` (`is`) or none is (`!is`); otherwise says where.
-QString Ring(const QImage& image, int inset, QRgb colour, bool is) {
+// Empty when every pixel of the ring `inset` device pixels in from the edge
+// of `image` is `colour`; otherwise where one is not.
+QString Ring(const QImage& image, int inset, QRgb colour) {
   const int right = image.width() - 1 - inset;
   const int bottom = image.height() - 1 - inset;
   for (int y = inset; y <= bottom; ++y) {
     for (int x = inset; x <= right; ++x) {
       if (x != inset && x != right && y != inset && y != bottom) continue;
-      if ((image.pixel(x, y) == colour) != is) {
-        return QString("(%1, %2) of %3 x %4 is #%5").arg(x).arg(y).arg(image.width())
-            .arg(image.height()).arg(image.pixel(x, y) & 0xFFFFFFU, 6, 16, QChar('0'));
+      if (image.pixel(x, y) != colour) {
+        return QString("(%1, %2) of %3 x %4 is #%5")
+            .arg(x)
+            .arg(y)
+            .arg(image.width())
+            .arg(image.height())
+            .arg(image.pixel(x, y) & 0xFFFFFFU, 6, 16, QChar('0'));
       }
     }
   }
@@ -208,9 +212,9 @@ void ScaleFactorTest::bordersAreOneDevicePixelWide() {
   const QRgb border = image.pixel(0, 0);
   const QRgb inside = image.pixel(1, image.height() / 2);
   QVERIFY(border != inside);
-  const QString outer = Ring(image, 0, border, true);
+  const QString outer = Ring(image, 0, border);
   QVERIFY2(outer.isEmpty(), qPrintable("border: " + outer));
-  const QString next = Ring(image, 1, inside, true);
+  const QString next = Ring(image, 1, inside);
   QVERIFY2(next.isEmpty(), qPrintable("just inside the border: " + next));
 }
 
