@@ -170,6 +170,14 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   // Equal minimum and maximum sizes are what tells the window manager that
   // the border is fixed.
   setFixedSize(ClientWidth, ClientHeight);
+  keep_fixed_size_ = new QTimer(this);
+  keep_fixed_size_->setSingleShot(true);
+  keep_fixed_size_->setInterval(0);
+  connect(keep_fixed_size_, &QTimer::timeout, this, [this] {
+    if (minimumSize() == maximumSize() && size() != minimumSize()) {
+      resize(minimumSize());
+    }
+  });
 
   FollowPalette();
 
@@ -338,11 +346,7 @@ bool frmVudavaduZiviVI::event(QEvent* event) {
     // device pixels, so its logical size changes with the scale, fixed size
     // or not (the window shows a quarter of itself at twice the scale). Once
     // that change is through, the fixed size is given back.
-    QTimer::singleShot(0, this, [this] {
-      if (minimumSize() == maximumSize() && size() != minimumSize()) {
-        resize(minimumSize());
-      }
-    });
+    if (keep_fixed_size_ != nullptr) keep_fixed_size_->start();
   }
   return handled;
 }
