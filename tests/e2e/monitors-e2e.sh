@@ -115,6 +115,9 @@ expect_even_borders() {
   say "every button's border is one device pixel wide at scale $zoom"
 }
 
+# openbox puts a new window on the monitor the pointer is on, and the
+# pointer starts on the line between the two.
+xdotool mousemove 100 100 || fail "xdotool could not move the pointer"
 start_program
 move_to 100 100
 expect_at "three empty picture areas on LEFT" 1 AFPic=blank RFPic=blank AMPic=blank
