@@ -26,7 +26,8 @@ declare -A boxes=(
   [RF]="160 232 33 19"
   [PercT]="184 448 33 19"
 )
-readonly screen_width=1280 screen_height=1024
+# A script may ask for another size by setting these before it sources this.
+readonly screen_width=${screen_width:-1280} screen_height=${screen_height:-1024}
 # Each wait is bounded; none is expected to take more than a fraction of it.
 readonly wait_ms=10000
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <cpuid.h>
@@ -59,6 +60,18 @@ ImageSurface AudioArea() {
   return surface;
 }
 
+// Makes the recorded calls on `surface`.
+void Replay(const std::vector<zoridozo::RecordingSurface::Operation>& operations,
+            ImageSurface& surface) {
+  using Kind = zoridozo::RecordingSurface::Kind;
+  for (const auto& op : operations) {
+    if (op.kind == Kind::Clear) surface.Clear();
+    if (op.kind == Kind::Scale) surface.SetScale(op.a, op.b, op.c, op.d);
+    if (op.kind == Kind::Point) surface.PlotPoint(op.a, op.b);
+    if (op.kind == Kind::Line) surface.LineTo(op.a, op.b);
+  }
+}
+
 }  // namespace
 
 class ImageSurfaceTest : public QObject {
@@ -85,6 +98,9 @@ class ImageSurfaceTest : public QObject {
   void pointFillsItsLogicalPixel();
   void clearLeavesTheUpperVectorStateClean();
   void resizingKeepsTheDrawing();
+  void newRatioDrawsThePictureAgain_data();
+  void newRatioDrawsThePictureAgain();
+  void newRatioAfterTooManyCallsResamples();
   void drawingIsTheSameWhenLookedAtAfterEveryCall();
   void foregroundIsWrittenOpaque();
   void newForegroundRecoloursTheDrawing();
@@ -495,6 +511,87 @@ void ImageSurfaceTest::resizingKeepsTheDrawing() {
   surface.Clear();
   surface.PlotPoint(0.55F, 0.55F);
   QCOMPARE(InkedPixels(surface.Image()), QList<QPoint>{QPoint(5, 5)});
+}
+
+void ImageSurfaceTest::newRatioDrawsThePictureAgain_data() {
+  QTest::addColumn<QString>("drawing");
+  QTest::addColumn<double>("from");
+  QTest::addColumn<double>("to");
+  QTest::addColumn<bool>("resized");
+  // Points (audio), lines (carrier), lines with skipped samples (modulated
+  // at 0 %), and both kinds with the scale set twice and the size changed
+  // in between (mixed).
+  QTest::newRow("audio 1 to 2") << "audio" << 1.0 << 2.0 << false;
+  QTest::newRow("audio 2 to 1") << "audio" << 2.0 << 1.0 << false;
+  QTest::newRow("audio 1 to 1.5") << "audio" << 1.0 << 1.5 << false;
+  QTest::newRow("carrier 1 to 2") << "radio" << 1.0 << 2.0 << false;
+  QTest::newRow("carrier 1.25 to 1.1") << "radio" << 1.25 << 1.1 << false;
+  QTest::newRow("modulated 1 to 2") << "am" << 1.0 << 2.0 << false;
+  QTest::newRow("modulated 2 to 1.5") << "am" << 2.0 << 1.5 << false;
+  QTest::newRow("modulated at 0 % 1 to 2") << "am0" << 1.0 << 2.0 << false;
+  QTest::newRow("mixed, resized, 1 to 2") << "mixed" << 1.0 << 2.0 << true;
+  QTest::newRow("mixed, resized, 3 to 1.75") << "mixed" << 3.0 << 1.75 << true;
+}
+
+void ImageSurfaceTest::newRatioDrawsThePictureAgain() {
+  QFETCH(QString, drawing);
+  QFETCH(double, from);
+  QFETCH(double, to);
+  QFETCH(bool, resized);
+  zoridozo::RecordingWindow window(664, "50", "400", drawing == "am0" ? "0" : "80");
+  window.DrawAudioFrequency();
+  window.DrawRadioFrequency();
+  window.DrawModulatedSignal();
+  const auto& operations = drawing == "audio"   ? window.AudioArea().Operations()
+                           : drawing == "radio" ? window.RadioArea().Operations()
+                           : drawing == "mixed" ? window.AudioArea().Operations()
+                                                : window.ModulatedArea().Operations();
+  const QSize size(662, drawing.startsWith("am") ? 175 : 87);
+  // What is drawn, from the same calls: the drawing, then for the mixed
+  // case a resize, the carrier's lines on another scale and a few more
+  // points, all after one Clear.
+  const auto draw = [&](ImageSurface& surface, bool change_ratio) {
+    surface.PlotPoint(3, 3);  // cleared by the drawing
+    Replay(operations, surface);
+    if (resized) {
+      surface.SetDrawableSize(QSize(500, 120), surface.DevicePixelRatio());
+      for (const auto& op : window.RadioArea().Operations()) {
+        if (op.kind == zoridozo::RecordingSurface::Kind::Line) surface.LineTo(op.a, op.b * 0.5F);
+      }
+      surface.SetScale(0, 2, 664, -2);
+      surface.PlotPoint(100, 1.5F);
+      surface.PlotPoint(300, -0.5F);
+    }
+    if (change_ratio) surface.SetDrawableSize(surface.DrawableSize(), to);
+  };
+  ImageSurface moved(size, from, Paper, Ink);
+  draw(moved, true);
+  ImageSurface made_there(size, to, Paper, Ink);
+  draw(made_there, false);
+  QCOMPARE(moved.DevicePixelRatio(), to);
+  QCOMPARE(moved.Image().size(), made_there.Image().size());
+  QVERIFY(InkedPixels(made_there.Image()).size() > 100);
+  QCOMPARE(InkedPixels(moved.Image()), InkedPixels(made_there.Image()));
+  // Drawing on after the change continues from the same pen and scale.
+  moved.LineTo(600, 0);
+  made_there.LineTo(600, 0);
+  QCOMPARE(InkedPixels(moved.Image()), InkedPixels(made_there.Image()));
+}
+
+void ImageSurfaceTest::newRatioAfterTooManyCallsResamples() {
+  ImageSurface surface(QSize(20, 10), 1.0, Paper, Ink);
+  surface.PlotPoint(5.5, 5.5);
+  for (std::size_t n = 0; n < ImageSurface::RememberedCalls; ++n)
+    surface.PlotPoint(-1, -1);
+  surface.SetDrawableSize(QSize(20, 10), 2.0);
+  QCOMPARE(surface.Image().size(), QSize(40, 20));
+  QCOMPARE(InkedPixels(surface.Image()),
+           (QList<QPoint>{QPoint(10, 10), QPoint(11, 10), QPoint(10, 11), QPoint(11, 11)}));
+  // A Clear remembers again.
+  surface.Clear();
+  surface.PlotPoint(2.5, 1.5);
+  surface.SetDrawableSize(QSize(20, 10), 1.0);
+  QCOMPARE(InkedPixels(surface.Image()), QList<QPoint>{QPoint(2, 1)});
 }
 
 void ImageSurfaceTest::foregroundIsWrittenOpaque() {

@@ -5,8 +5,10 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <optional>
 #include <vector>
@@ -28,8 +30,8 @@ QImage TracePicture(const QString& drawing, double scale) {
   const QString png = dir.filePath("trace.png");
   QProcess trace;
   trace.setStandardOutputFile(QProcess::nullDevice());
-  trace.start(WAVEFORM_TRACE,
-              {drawing, "--width", "664", "--png", png, "--scale", QString::number(scale)});
+  trace.start(WAVEFORM_TRACE, {drawing, "--width", "664", "--png", png, "--scale",
+                               QString::number(scale, 'g', 17)});
   if (!trace.waitForFinished(30000) || trace.exitStatus() != QProcess::NormalExit ||
       trace.exitCode() != 0) {
     return {};
@@ -97,6 +99,27 @@ int Pieces(const QImage& image, QRgb ink) {
   return pieces;
 }
 
+// Empty when every pixel of the ring `inset` device pixels in from the edge
+// of `image` is `colour`; otherwise where one is not.
+QString Ring(const QImage& image, int inset, QRgb colour) {
+  const int right = image.width() - 1 - inset;
+  const int bottom = image.height() - 1 - inset;
+  for (int y = inset; y <= bottom; ++y) {
+    for (int x = inset; x <= right; ++x) {
+      if (x != inset && x != right && y != inset && y != bottom) continue;
+      if (image.pixel(x, y) != colour) {
+        return QString("(%1, %2) of %3 x %4 is #%5")
+            .arg(x)
+            .arg(y)
+            .arg(image.width())
+            .arg(image.height())
+            .arg(image.pixel(x, y) & 0xFFFFFFU, 6, 16, QChar('0'));
+      }
+    }
+  }
+  return {};
+}
+
 // The window after a click on `button`, and what `picture` shows.
 QImage DrawnPicture(const char* button, const char* picture) {
   zoridozo::frmVudavaduZiviVI window;
@@ -115,8 +138,9 @@ void ScaleFactorTest::initTestCase() {
   zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  // The offscreen screen has a ratio of 1, so the window's is the factor.
-  QCOMPARE(window.devicePixelRatioF(), scale_);
+  // The first offscreen screen has a ratio of 1, so the window's is the
+  // factor (the widget's is that rounded to a multiple of 1/65536).
+  QCOMPARE(window.windowHandle()->devicePixelRatio(), scale_);
 }
 
 void ScaleFactorTest::picturesMatchTheTrace_data() {
@@ -165,6 +189,79 @@ void ScaleFactorTest::audioCurveKeepsItsPieces() {
   // of 2 would break it into hundreds.
   QVERIFY(at_scale_one > 0);
   QCOMPARE(pieces, at_scale_one);
+}
+
+void ScaleFactorTest::bordersAreOneDevicePixelWide_data() {
+  QTest::addColumn<QString>("widget");
+  for (const char* name : {"AFBtn", "RFBtn", "AMBtn", "cmdExit", "cmdAboutProduct", "Command1",
+                           "AFPic", "RFPic", "AMPic"}) {
+    QTest::newRow(name) << name;
+  }
+}
+
+void ScaleFactorTest::bordersAreOneDevicePixelWide() {
+  QFETCH(QString, widget);
+  zoridozo::frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QWidget* shown = window.findChild<QWidget*>(widget);
+  QVERIFY(shown != nullptr);
+  const QImage image = Rgb32(shown->grab().toImage());
+  // The border in its one colour all round the outermost device pixels, and
+  // the ring inside it in the face or the area's background all round.
+  const QRgb border = image.pixel(0, 0);
+  const QRgb inside = image.pixel(1, image.height() / 2);
+  QVERIFY(border != inside);
+  const QString outer = Ring(image, 0, border);
+  QVERIFY2(outer.isEmpty(), qPrintable("border: " + outer));
+  const QString next = Ring(image, 1, inside);
+  QVERIFY2(next.isEmpty(), qPrintable("just inside the border: " + next));
+}
+
+void ScaleFactorTest::drawingsFollowTheWindowToAnotherScreen_data() {
+  QTest::addColumn<QString>("picture");
+  QTest::addColumn<QString>("drawing");
+  QTest::newRow("audio") << "AFPic"
+                         << "audio";
+  QTest::newRow("carrier") << "RFPic"
+                           << "radio";
+  QTest::newRow("modulated") << "AMPic"
+                             << "am";
+}
+
+void ScaleFactorTest::drawingsFollowTheWindowToAnotherScreen() {
+  QFETCH(QString, picture);
+  QFETCH(QString, drawing);
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  QVERIFY2(screens.size() == 2 && screens[1]->name() == "RIGHT",
+           "run on the offscreen screens of two-screens.json");
+  const double there = screens[1]->devicePixelRatio();
+  QVERIFY2(there != scale_, "give RIGHT another factor in QT_SCREEN_SCALE_FACTORS");
+  zoridozo::RecordingOpenService launcher;
+  zoridozo::frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  for (const char* button : {"AFBtn", "RFBtn", "AMBtn"}) {
+    window.findChild<QPushButton*>(button)->click();
+  }
+  auto* area = window.findChild<zoridozo::PicArea*>(picture);
+  // Left to right and back, at the window's ratio on each screen.
+  for (QScreen* screen : {screens[1], screens[0]}) {
+    const double ratio = screen->devicePixelRatio();
+    window.move(screen->geometry().topLeft() + QPoint(50, 50));
+    QTRY_COMPARE(window.windowHandle()->devicePixelRatio(), ratio);
+    QTRY_COMPARE(area->Image().DevicePixelRatio(), ratio);  // once repainted
+    const QImage shown = Rgb32(area->grab().toImage());
+    const QImage expected = TracePicture(drawing, ratio);
+    QVERIFY2(!expected.isNull(), "waveform-trace wrote no picture");
+    qsizetype fewest = 0;
+    QVERIFY2(Find(shown, expected, fewest).has_value(),
+             qPrintable(QString("on %1 at %2: %3 of %4 pixels differ at the best place")
+                            .arg(screen->name())
+                            .arg(ratio)
+                            .arg(fewest)
+                            .arg(expected.width() * expected.height())));
+  }
 }
 
 QTEST_MAIN(ScaleFactorTest)

@@ -1,8 +1,11 @@
 #include "ui/mainwindow/FaceButton.h"
 
 #include <QPainter>
+#include <QRect>
 #include <QStyle>
 #include <QStyleOptionButton>
+
+#include "ui/mainwindow/DevicePixels.h"
 
 namespace {
 
@@ -26,14 +29,19 @@ void FaceButton::paintEvent(QPaintEvent* /*event*/) {
   const QColor caption = palette().color(QPalette::ButtonText);
 
   QPainter painter(this);
-  painter.fillRect(rect(), pressed ? face.darker(PressedShade) : face);
-  painter.setPen(caption);
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  // The face and its border in device pixels, so that the border is the
+  // outermost device pixel on every side at any ratio, with no strip of face
+  // outside it.
+  painter.save();
+  const QSize outer = PaintInDevicePixels(painter, *this, WindowPixelRatio(*this));
+  painter.fillRect(QRect(QPoint(0, 0), outer), pressed ? face.darker(PressedShade) : face);
+  PaintDeviceBorder(painter, outer, caption);
+  painter.restore();
   // Shown the way the styles show it: after the keyboard has moved the focus.
   if ((option.state & QStyle::State_HasFocus) != 0 &&
       (option.state & QStyle::State_KeyboardFocusChange) != 0) {
     painter.setPen(QPen(caption, 0, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(FocusInset, FocusInset, -FocusInset - 1, -FocusInset - 1));
   }
 

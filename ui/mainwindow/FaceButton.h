@@ -3,12 +3,13 @@
 #include "ui/mainwindow/CommandButton.h"
 
 // A main-window button (see CommandButton) whose face is filled flat with the
-// palette's button colour, in whatever style the application runs: a
-// one-pixel border in the caption colour, the face a shade darker and the caption one pixel down
-// and right while it is pressed, and a dotted rectangle in the caption colour inside the border
-// while it has the keyboard focus. The caption, access-key underline included, is drawn by the
-// style in the palette's button-text colour, so it looks and sits as on any other button of the
-// platform.
+// palette's button colour, in whatever style the application runs: a border
+// one device pixel wide on every side, at any scale, in the caption colour;
+// the face a shade darker and the caption one pixel down and right while it
+// is pressed; and a dotted rectangle in the caption colour inside the border
+// while it has the keyboard focus. The caption, access-key underline
+// included, is drawn by the style in the palette's button-text colour, so it
+// looks and sits as on any other button of the platform.
 //
 // Painting the face here rather than through a proxy style is what makes it
 // hold in every style: the native styles of Windows and macOS draw their push

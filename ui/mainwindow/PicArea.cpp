@@ -5,12 +5,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "ui/common/Contrast.h"
+#include "ui/mainwindow/DevicePixels.h"
 #include "ui/mainwindow/DrawingNotice.h"
 
 namespace zoridozo {
@@ -35,13 +37,13 @@ int WholePixels(float width) {
 
 PicArea::PicArea(const QRect& geometry, QRgb background, QWidget* parent)
     : QWidget(parent),
-      surface_(DrawableSize(geometry.size()), devicePixelRatioF(), background,
+      surface_(DrawableSize(geometry.size()), WindowPixelRatio(*this), background,
                Readable(palette().color(QPalette::Active, QPalette::WindowText), QColor(background),
                         CurveContrast)
                    .rgb()),
       notice_(new DrawingNotice(this)),
       drawable_(DrawableSize(geometry.size())),
-      ratio_(devicePixelRatioF()) {
+      ratio_(surface_.DevicePixelRatio()) {
   // The whole area is painted from the image, and the image never moves, so
   // only newly exposed parts need painting.
   setAttribute(Qt::WA_StaticContents);
@@ -90,7 +92,7 @@ void PicArea::focusOutEvent(QFocusEvent* /*event*/) {}
 
 void PicArea::FollowGeometry() {
   const QSize drawable = DrawableSize(size());
-  const qreal ratio = devicePixelRatioF();
+  const qreal ratio = WindowPixelRatio(*this);
   if (drawable != drawable_ || ratio != ratio_) {
     drawable_ = drawable;
     ratio_ = ratio;
@@ -117,15 +119,26 @@ void PicArea::changeEvent(QEvent* event) {
 
 void PicArea::paintEvent(QPaintEvent* /*event*/) {
   // Moving to a screen of another pixel ratio repaints the whole area, so this
-  // is where the image learns about it.
-  if (ratio_ != devicePixelRatioF()) {
+  // is where the image learns about it, and draws itself again.
+  if (ratio_ != WindowPixelRatio(*this)) {
     FollowGeometry();
   }
   QPainter painter(this);
-  painter.setPen(QColor(surface_.Foreground()));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  painter.drawImage(QPoint(Border, Border), surface_.Image());
+  // The border is the outermost device pixel on every side, the picture lies
+  // at its logical place, one logical pixel in, and what the rounding of the
+  // two leaves between them (none at a ratio of 1) is the background.
+  const QSize outer = PaintInDevicePixels(painter, *this, ratio_);
+  const QImage& image = surface_.Image();
+  const int inset = std::max(1, qRound(Border * ratio_));
+  const QRect picture(QPoint(inset, inset), image.size());
+  const QColor background(surface_.Background());
+  const QRect inside(1, 1, outer.width() - 2, outer.height() - 2);
+  for (const QRect& part : QRegion(inside).subtracted(QRegion(picture))) {
+    painter.fillRect(part, background);
+  }
+  // Source and target in pixels, so the image's own ratio plays no part.
+  painter.drawImage(QRectF(picture), image, QRectF(image.rect()));
+  PaintDeviceBorder(painter, outer, QColor(surface_.Foreground()));
 }
 
 }  // namespace zoridozo

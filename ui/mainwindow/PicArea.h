@@ -12,18 +12,22 @@ namespace zoridozo {
 
 class DrawingNotice;
 
-// A picture area of the main window: a flat one-pixel border in the palette's
-// window-text colour around a drawable area that shows a persistent
-// ImageSurface. The drawings go into the surface; paintEvent only copies it
-// out, so covering and uncovering the window keeps them.
+// A picture area of the main window: a flat border in the palette's
+// window-text colour, the outermost device pixel on every side at any scale,
+// around a drawable area that shows a persistent ImageSurface. The drawings
+// go into the surface; paintEvent only copies it out, so covering and
+// uncovering the window keeps them.
 //
-// The drawable area is the outer rectangle less the border: (width - 2) x
-// (height - 2) logical pixels, held in device pixels so that it stays sharp at
-// any device pixel ratio. The drawing colour, of the curves and the border
-// alike, is the palette's window-text colour wherever it keeps a contrast of
-// CurveContrast with the background, and black (or white) where it does not,
-// as with a dark theme's near-white text on the fixed light backgrounds. It
-// follows the palette: a change repaints what is drawn in the new colour.
+// The drawable area is the outer rectangle less one logical pixel all round:
+// (width - 2) x (height - 2) logical pixels, held in device pixels at the
+// window's own device pixel ratio so that it stays sharp; where rounding
+// leaves device pixels between it and the border they show the background.
+// On a screen of another ratio the surface draws its picture again there.
+// The drawing colour, of the curves and the border alike, is the palette's
+// window-text colour wherever it keeps a contrast of CurveContrast with the
+// background, and black (or white) where it does not, as with a dark theme's
+// near-white text on the fixed light backgrounds. It follows the palette: a
+// change repaints what is drawn in the new colour.
 //
 // The area takes the focus by Tab or click, shows no focus mark and reacts to
 // no key. For assistive technology its description says what it shows (see

@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <initializer_list>
 
 #include "signal/ButtonPlaces.h"
@@ -187,6 +188,14 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   // Equal minimum and maximum sizes are what tells the window manager that
   // the border is fixed.
   setFixedSize(ClientWidth, ClientHeight);
+  keep_fixed_size_ = new QTimer(this);
+  keep_fixed_size_->setSingleShot(true);
+  keep_fixed_size_->setInterval(0);
+  connect(keep_fixed_size_, &QTimer::timeout, this, [this] {
+    if (minimumSize() == maximumSize() && size() != minimumSize()) {
+      resize(minimumSize());
+    }
+  });
 
   FollowPalette();
 
@@ -363,11 +372,24 @@ bool frmVudavaduZiviVI::event(QEvent* event) {
   if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
     FollowPalette();
   }
+  if (event->type() == QEvent::ScreenChangeInternal) {
+    // On a screen of another scale Qt 6.4 under X keeps the window's size in
+    // device pixels, so its logical size changes with the scale, fixed size
+    // or not (the window shows a quarter of itself at twice the scale). Once
+    // that change is through, the fixed size is given back.
+    if (keep_fixed_size_ != nullptr) keep_fixed_size_->start();
+  }
   return handled;
 }
 
 void frmVudavaduZiviVI::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // Only the platform resizes a window of fixed size to another size, on a
+  // move to a screen of another scale, and the size is given back at once
+  // (see event()); the pictures keep their width, and so their drawings.
+  if (minimumSize() == maximumSize() && size() != minimumSize()) {
+    return;
+  }
   for (PicArea* pic : {AFPic_, RFPic_, AMPic_}) {
     const int client = width();
     // A negative outer width is no width: keep the last one.

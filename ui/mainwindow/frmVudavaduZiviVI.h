@@ -10,6 +10,7 @@ class QFont;
 class QLabel;
 class QPushButton;
 class QResizeEvent;
+class QTimer;
 
 namespace zoridozo {
 
@@ -89,6 +90,9 @@ class frmVudavaduZiviVI : public QWidget, public WaveformWindow {
   TextBox* RF_ = nullptr;
   PercentBox* PercT_ = nullptr;
   bool following_palette_ = false;
+  // Gives a window of fixed size its size back once a change of screen is
+  // through (see event()).
+  QTimer* keep_fixed_size_ = nullptr;
 };
 
 }  // namespace zoridozo

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "ui/surface/VectorState.h"
@@ -96,7 +97,9 @@ ImageSurface::ImageSurface(QSize drawable, qreal device_pixel_ratio, QRgb backgr
       pixel_(foreground | 0xFF000000U),
       x2_(static_cast<float>(drawable.width())),
       y2_(static_cast<float>(drawable.height())) {
+  drawable_ = drawable;
   Adopt(NewImage(drawable, device_pixel_ratio, background));
+  StartRemembering();
 }
 
 void ImageSurface::Adopt(QImage image) {
@@ -112,17 +115,132 @@ void ImageSurface::Adopt(QImage image) {
 
 void ImageSurface::SetDrawableSize(QSize drawable, qreal device_pixel_ratio) {
   Flush();
-  QImage resized = NewImage(drawable, device_pixel_ratio, background_);
-  // A drawable narrower or lower than a pixel has no image to paint on.
-  if (!resized.isNull() && image_.devicePixelRatio() == device_pixel_ratio) {
+  if (device_pixel_ratio != ratio_) {
+    Redraw(device_pixel_ratio);
+  }
+  if (drawable != drawable_) {
+    Resize(drawable);
+  }
+}
+
+void ImageSurface::Resize(QSize drawable) {
+  QImage resized = NewImage(drawable, ratio_, background_);
+  // An empty image has no paint engine to copy with, and nothing to keep.
+  if (!resized.isNull() && !image_.isNull()) {
     QPainter painter(&resized);
     painter.drawImage(0, 0, image_);
   }
+  drawable_ = drawable;
   if (!scaled_) {
     x2_ = static_cast<float>(drawable.width());
     y2_ = static_cast<float>(drawable.height());
   }
   Adopt(std::move(resized));
+  if (remembered_.complete) {
+    try {
+      remembered_.changes.push_back({remembered_.points.size(), false, 0, 0, 0, 0, drawable});
+    } catch (const std::bad_alloc&) {
+      Forget();
+    }
+  }
+}
+
+void ImageSurface::Redraw(qreal ratio) {
+  if (!remembered_.complete) {
+    QImage resampled = NewImage(drawable_, ratio, background_);
+    if (!resampled.isNull() && !image_.isNull()) {
+      QPainter painter(&resampled);
+      painter.drawImage(QRectF(QPointF(0, 0), QSizeF(drawable_)), image_);
+    }
+    Adopt(std::move(resampled));
+    return;
+  }
+  const Remembered calls = std::move(remembered_);
+  // Back to the state the calls started from, at the new ratio; they then
+  // remember themselves again as they are made.
+  drawable_ = calls.drawable;
+  x1_ = calls.x1;
+  y1_ = calls.y1;
+  x2_ = calls.x2;
+  y2_ = calls.y2;
+  scaled_ = calls.scaled;
+  queued_ = 0;
+  Adopt(NewImage(calls.drawable, ratio, background_));
+  MovePen(0, 0, Map(0, 0));
+  StartRemembering();
+  auto change = calls.changes.begin();
+  auto kind_change = calls.kind_changes.begin();
+  bool line = calls.lines_first;
+  for (std::size_t n = 0;; ++n) {
+    for (; change != calls.changes.end() && change->at == n; ++change) {
+      if (change->scale) {
+        SetScale(change->x1, change->y1, change->x2, change->y2);
+      } else {
+        Flush();
+        Resize(change->drawable);
+      }
+    }
+    if (n == calls.points.size()) {
+      break;
+    }
+    if (kind_change != calls.kind_changes.end() && *kind_change == n) {
+      line = !line;
+      ++kind_change;
+    }
+    const auto [x, y] = calls.points[n];
+    line ? LineTo(x, y) : PlotPoint(x, y);
+  }
+  Flush();
+}
+
+void ImageSurface::StartRemembering() noexcept {
+  remembered_.points.clear();
+  remembered_.kind_changes.clear();
+  remembered_.changes.clear();
+  remembered_.complete = true;
+  remembered_.drawable = drawable_;
+  remembered_.x1 = x1_;
+  remembered_.y1 = y1_;
+  remembered_.x2 = x2_;
+  remembered_.y2 = y2_;
+  remembered_.scaled = scaled_;
+}
+
+void ImageSurface::Forget() noexcept {
+  // Given back, not only emptied: a surface that draws on without a Clear
+  // should not hold on to the memory either.
+  remembered_.points = {};
+  remembered_.kind_changes = {};
+  remembered_.changes = {};
+  remembered_.complete = false;
+}
+
+void ImageSurface::Remember(int count) noexcept {
+  Remembered& calls = remembered_;
+  if (!calls.complete) {
+    return;
+  }
+  const std::size_t first = calls.points.size();
+  if (first + static_cast<std::size_t>(count) > RememberedCalls) {
+    Forget();
+    return;
+  }
+  try {
+    calls.points.resize(first + static_cast<std::size_t>(count));
+    bool line = first == 0 ? (calls.lines_first = queue_[0].line) : calls.lines_last;
+    std::array<float, 2>* const points = calls.points.data() + first;
+    for (int n = 0; n < count; ++n) {
+      const QueuedCall& call = queue_[n];
+      points[n] = {call.x, call.y};
+      if (call.line != line) {
+        line = call.line;
+        calls.kind_changes.push_back(first + static_cast<std::size_t>(n));
+      }
+    }
+    calls.lines_last = line;
+  } catch (const std::bad_alloc&) {
+    Forget();
+  }
 }
 
 void ImageSurface::SetForeground(QRgb foreground) noexcept {
@@ -148,6 +266,7 @@ void ImageSurface::SetForeground(QRgb foreground) noexcept {
 void ImageSurface::Clear() noexcept {
   queued_ = 0;  // all drawn over
   image_.fill(background_);
+  StartRemembering();
   // The drawing that follows is SSE code.
   ClearUpperVectorState();
   MovePen(0, 0, Map(0, 0));
@@ -155,6 +274,13 @@ void ImageSurface::Clear() noexcept {
 
 void ImageSurface::SetScale(float x1, float y1, float x2, float y2) noexcept {
   Flush();
+  if (remembered_.complete) {
+    try {
+      remembered_.changes.push_back({remembered_.points.size(), true, x1, y1, x2, y2, QSize()});
+    } catch (const std::bad_alloc&) {
+      Forget();
+    }
+  }
   x1_ = x1;
   y1_ = y1;
   x2_ = x2;
@@ -246,6 +372,7 @@ void ImageSurface::Flush() const noexcept {
   if (count == 0) {
     return;
   }
+  self->Remember(count);
   // QImage::bits() is a call that checks whether the image must be detached
   // from a copy; once per batch is enough, since nothing can copy the image
   // while the batch is drawn.

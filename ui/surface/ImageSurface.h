@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "signal/PlotSurface.h"
 
@@ -29,6 +31,11 @@ namespace zoridozo {
 // What PlotPoint and LineTo draw reaches the image at the latest when Image()
 // is read; Clear() drops what it would paint over.
 //
+// The surface remembers the calls made since the last Clear (or since it was
+// made), about 8 bytes a call, so that a new device pixel ratio draws the
+// picture again from them: it is then exactly what the same calls draw on a
+// surface made at that ratio.
+//
 // Clear() leaves the CPU's vector state clean for the drawing that follows
 // (on x86-64 with AVX, Qt's fill would otherwise slow every SSE instruction
 // after it).
@@ -42,10 +49,22 @@ class ImageSurface final : public PlotSurface {
   void SetWidth(float width) noexcept { width_ = width; }
 
   // Gives the drawable area a new logical size or pixel ratio. What was drawn
-  // is kept where it still fits; new parts get the background. The user
-  // coordinate system is reset to the new pixel grid only if no SetScale has
-  // been made yet.
+  // is kept where it still fits; new parts get the background. At a new ratio
+  // the remembered calls are drawn again, size changes among them, so the
+  // picture is what a surface made at that ratio would show after the same
+  // calls; only a surface that has taken more than RememberedCalls calls
+  // since its Clear has forgotten them, and then its image is resampled
+  // (nearest pixel). The user coordinate system is reset to the new pixel
+  // grid only if no SetScale has been made yet.
   void SetDrawableSize(QSize drawable, qreal device_pixel_ratio);
+
+  // The most calls a surface remembers between two Clears, 8 MB of them: a
+  // drawing 65536 pixels wide makes some 655,000.
+  static constexpr std::size_t RememberedCalls = std::size_t{1} << 20;
+
+  // The drawable area's logical size and the image's pixel ratio.
+  [[nodiscard]] QSize DrawableSize() const noexcept { return drawable_; }
+  [[nodiscard]] qreal DevicePixelRatio() const noexcept { return ratio_; }
 
   // Draws from now on in `foreground`, and repaints what was drawn in the old
   // foreground colour in the new one, so a finished drawing takes the new
@@ -100,6 +119,16 @@ class ImageSurface final : public PlotSurface {
            CertainPixel((double{y} - y1_) * y_pixels_per_unit_, row_margin_, rows_, row);
   }
   void MappingChanged() noexcept;
+  // The logical size changed at the same ratio: what fits is kept.
+  void Resize(QSize drawable);
+  // Draws what the remembered calls drew, at `ratio`; or resamples the image
+  // when they have been forgotten.
+  void Redraw(qreal ratio);
+  // Starts remembering afresh from the state the surface is in now.
+  void StartRemembering() noexcept;
+  // Adds the first `count` queued calls to what is remembered.
+  void Remember(int count) noexcept;
+  void Forget() noexcept;
   // Draws the queued calls. Const for Image(): a surface defined const has
   // nothing queued, as only PlotPoint and LineTo queue.
   void Flush() const noexcept;
@@ -150,6 +179,29 @@ class ImageSurface final : public PlotSurface {
   int run_column_ = -1;
   int run_top_ = 0;
   int run_bottom_ = 0;
+  // The calls since the last Clear: the points of PlotPoint and LineTo in
+  // order, which of them are lines (runs of one kind, as a drawing makes
+  // only points or only lines), and the scales and sizes set between them.
+  struct Change {
+    std::size_t at;  // before the call of this number
+    bool scale;      // SetScale, else a new drawable size
+    float x1, y1, x2, y2;
+    QSize drawable;
+  };
+  struct Remembered {
+    std::vector<std::array<float, 2>> points;
+    std::vector<std::size_t> kind_changes;  // where lines start or stop
+    bool lines_first = false;               // the kind of the first run
+    bool lines_last = false;                // the kind of the last call
+    std::vector<Change> changes;
+    // The state the calls started from.
+    QSize drawable;
+    float x1 = 0, y1 = 0, x2 = 1, y2 = 1;
+    bool scaled = false;
+    bool complete = true;  // false once too many calls were made
+  };
+  Remembered remembered_;
+  QSize drawable_;
   QRgb background_;
   QRgb foreground_;
   QRgb pixel_;  // foreground_ as an opaque pixel of the image's format
