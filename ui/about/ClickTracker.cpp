@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "ui/common/ModalityAnnouncer.h"
+#include "ui/common/Modality.h"
 
 namespace zoridozo {
 

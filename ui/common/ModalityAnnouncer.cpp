@@ -1,7 +1,6 @@
 #include "ui/common/ModalityAnnouncer.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 #include <utility>
@@ -19,11 +18,6 @@ void AnnounceDisabledChanged(QWidget* widget) {
 }
 
 }  // namespace
-
-bool IsBlockedByModalWindow(const QWidget* widget) noexcept {
-  const QWidget* modal = QApplication::activeModalWidget();
-  return modal != nullptr && widget != nullptr && modal->window() != widget->window();
-}
 
 ModalityAnnouncer::ModalityAnnouncer(QWidget* window) : QObject(window), window_(window) {
   window->installEventFilter(this);

@@ -8,11 +8,6 @@ class QWidget;
 
 namespace zoridozo {
 
-// True while a modal window other than `widget`'s own window is shown: then
-// the window system refuses `widget` every click and key, and assistive
-// technology must be refused the same. Never throws.
-[[nodiscard]] bool IsBlockedByModalWindow(const QWidget* widget) noexcept;
-
 // Tells assistive technology when a window is blocked by a modal window and
 // when it is free again, so that a screen reader that keeps the states it was
 // told need not ask again: every widget in the window that reports itself

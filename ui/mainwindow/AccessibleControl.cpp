@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ui/common/ModalityAnnouncer.h"
+#include "ui/common/Modality.h"
 
 namespace zoridozo {
 

@@ -23,7 +23,7 @@
 #include "ui/common/CaptionFont.h"
 #include "ui/common/Contrast.h"
 #include "ui/common/FontFit.h"
-#include "ui/common/ModalityAnnouncer.h"
+#include "ui/common/Modality.h"
 #include "ui/common/Twips.h"
 #include "ui/mainwindow/FaceButton.h"
 #include "ui/mainwindow/MainWindowAccessibility.h"
