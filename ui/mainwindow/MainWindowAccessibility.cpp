@@ -4,7 +4,7 @@
 #include <QAccessibleWidget>
 #include <QPushButton>
 
-#include "ui/common/ModalityAnnouncer.h"
+#include "ui/mainwindow/ModalityAnnouncer.h"
 #include "ui/mainwindow/AccessibleCommandButton.h"
 #include "ui/mainwindow/AccessibleControl.h"
 #include "ui/mainwindow/DrawingNotice.h"

@@ -1,4 +1,4 @@
-#include "ui/common/ModalityAnnouncer.h"
+#include "ui/mainwindow/ModalityAnnouncer.h"
 
 #include <QAccessible>
 #include <QEvent>
