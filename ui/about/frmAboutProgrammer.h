@@ -26,9 +26,9 @@ struct AuthorTexts {
 // name, qualification, profession and telephone number. A click on the
 // photograph, on any of the four texts or on the bare background hides it; a
 // click in the banner band (banner or title) or on the rule does nothing.
-// The four details are in the system's window-text colour where it keeps
-// 4.5 : 1 with the yellow, in black where it does not, and follow a new system
-// palette. Never throws; a picture that cannot be read is left out.
+// The four details are in the system's window-text colour, through the
+// contrast rule of ui/common/Contrast.h on the yellow, and follow a new
+// system palette. Never throws; a picture that cannot be read is left out.
 class frmAboutProgrammer final : public InformationWindow {
   Q_OBJECT
 

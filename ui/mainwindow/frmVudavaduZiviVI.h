@@ -37,10 +37,9 @@ class PicArea;
 // Colours: the picture backgrounds, the button faces and the labels' text
 // colours are fixed. The system's button face (behind the labels), button
 // text (on the faces), window text (curves and picture borders) and text (on
-// the boxes' base) are kept wherever they keep a contrast of 4.5 : 1 with what
-// they are drawn on (3 : 1 for curves); otherwise black is taken (white where
-// black does not read either, and always white for the face behind the
-// labels). A new system palette is followed at once, the drawings included.
+// the boxes' base) go through the contrast rule of ui/common/Contrast.h
+// (Readable), the face behind the labels with white as its stand-in. A new
+// system palette is followed at once, the drawings included.
 //
 // Exit and every close request (close box, Alt+F4, the window manager, a
 // session end routed here by CloseOnSessionEnd), also while an information
