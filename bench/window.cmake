@@ -7,11 +7,11 @@
 add_executable(click_bench ${CMAKE_CURRENT_LIST_DIR}/ClickBench.cpp)
 target_link_libraries(click_bench PRIVATE zoridozo_ui zoridozo_test_support benchmark::benchmark zoridozo_warnings)
 
-add_executable(bare_window ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
+add_executable(bare_window ${CMAKE_CURRENT_LIST_DIR}/BareWindow.cpp)
 target_link_libraries(bare_window PRIVATE Qt6::Widgets zoridozo_warnings)
 
 find_package(X11 REQUIRED)
-add_executable(first_frame_probe ${CMAKE_CURRENT_LIST_DIR}/first_frame_probe.cpp)
+add_executable(first_frame_probe ${CMAKE_CURRENT_LIST_DIR}/FirstFrameProbe.cpp)
 target_link_libraries(first_frame_probe PRIVATE X11::X11 zoridozo_warnings)
 
 add_custom_target(window-bench
