@@ -107,7 +107,7 @@ std::string DescribeAudio(const DrawingSummary& s, std::string_view af) {
   return text;
 }
 
-std::string DescribeCarrier(const DrawingSummary& s, std::string_view rf) {
+std::string DescribeRadio(const DrawingSummary& s, std::string_view rf) {
   const Outcome<double> f = TextToNumber(rf);
   std::string text = f.Ok() ? "Carrier " + Digits(f.value) + " Hz"
                             : std::string("Carrier, frequency beyond the number range");
@@ -198,8 +198,8 @@ std::string DescribeDrawing(Drawing drawing, const DrawingSummary& summary,
   switch (drawing) {
     case Drawing::Audio:
       return DescribeAudio(summary, texts.af);
-    case Drawing::Carrier:
-      return DescribeCarrier(summary, texts.rf);
+    case Drawing::Radio:
+      return DescribeRadio(summary, texts.rf);
     case Drawing::Modulated:
       return DescribeModulated(summary, texts);
   }

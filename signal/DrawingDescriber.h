@@ -12,7 +12,7 @@
 
 namespace zoridozo {
 
-enum class Drawing { Audio, Carrier, Modulated };
+enum class Drawing { Audio, Radio, Modulated };
 
 // The texts of AF, RF and PercT (UTF-8) as the drawing read them.
 struct DrawingTexts {

@@ -43,7 +43,7 @@ class DescribedWindow final : private DescribedAreas, public StandInWindow {
         DrawAudioFrequency();
         area = &af_pic;
         break;
-      case Drawing::Carrier:
+      case Drawing::Radio:
         DrawRadioFrequency();
         area = &rf_pic;
         break;
@@ -83,7 +83,7 @@ TEST_P(DrawingDescriptionTest, SaysWhatWasDrawn) {
 }
 
 constexpr Drawing Audio = Drawing::Audio;
-constexpr Drawing Carrier = Drawing::Carrier;
+constexpr Drawing Radio = Drawing::Radio;
 constexpr Drawing Modulated = Drawing::Modulated;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,15 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "do not trace the wave, amplitude ±0.98"},
         DescriptionCase{"AudioNarrowArea", Audio, 0.5F, "50", "400", "80",
                         "Audio sine, 50 Hz, nothing drawn, the area is too narrow"},
-        DescriptionCase{"CarrierDefaults", Carrier, 664, "50", "400", "80",
+        DescriptionCase{"CarrierDefaults", Radio, 664, "50", "400", "80",
                         "Carrier 400 Hz, about 74 periods across, amplitude ±1"},
-        DescriptionCase{"CarrierTextOverflow", Carrier, 664, "50", "1e999", "80",
+        DescriptionCase{"CarrierTextOverflow", Radio, 664, "50", "1e999", "80",
                         "Carrier, frequency beyond the number range, a flat line at 0"},
-        DescriptionCase{"CarrierPhaseFreezes", Carrier, 664, "50", "5e7", "80",
+        DescriptionCase{"CarrierPhaseFreezes", Radio, 664, "50", "5e7", "80",
                         "Carrier 5e+07 Hz, too fast for the drawing's steps of 0.1, the points do "
                         "not trace the wave, amplitude ±0.98. From x = 429.4 on the phase grows "
                         "too large and stops changing, and the line runs flat at -0.64"},
-        DescriptionCase{"CarrierOnePoint", Carrier, 1, "50", "400", "80",
+        DescriptionCase{"CarrierOnePoint", Radio, 1, "50", "400", "80",
                         "Carrier 400 Hz, a single point, at y = 0"},
         DescriptionCase{
             "ModulatedDefaults", Modulated, 664, "50", "400", "80",

@@ -311,7 +311,7 @@ TEST(ModulatedDrawing, IsTheCarrierTimesTheEnvelopeAtWholeDegrees) {
 
 // Frequencies whose phases never come near a half degree have closed forms:
 // on pass n, 400 gives 4n and 40 gives 0.4n rounded, both reduced mod 360.
-int CarrierPhase400(int n) {
+int RadioPhase400(int n) {
   return 4 * n % 360;
 }
 int AudioPhase40(int n) {
@@ -323,7 +323,7 @@ long double ExactSin(long double x) {
   return std::sin(x);
 }
 
-TEST(Exactness, AudioAndCarrierAreTheSinglesOfTheSineOfTheSingleAngle) {
+TEST(Exactness, AudioAndRadioAreTheSinglesOfTheSineOfTheSingleAngle) {
   RecordingWindow window(664, "40", "400");
   const std::vector<float> audio = Ys(Draw(window, Drawing::Audio));
   const std::vector<float> carrier = Ys(Draw(window, Drawing::Radio));
@@ -332,7 +332,7 @@ TEST(Exactness, AudioAndCarrierAreTheSinglesOfTheSineOfTheSingleAngle) {
   for (int n = 0; n < 6630; ++n) {
     // Angle = single(k * d), k * d in double; then the sine of that single.
     const float audio_angle = static_cast<float>(double{Degree} * AudioPhase40(n));
-    const float carrier_angle = static_cast<float>(double{Degree} * CarrierPhase400(n));
+    const float carrier_angle = static_cast<float>(double{Degree} * RadioPhase400(n));
     ASSERT_EQ(Bits(audio[n]), Bits(static_cast<float>(ExactSin(audio_angle)))) << "pass " << n;
     ASSERT_EQ(Bits(carrier[n]), Bits(static_cast<float>(ExactSin(carrier_angle)))) << "pass " << n;
   }
@@ -344,8 +344,7 @@ TEST(Exactness, ModulatedKeepsItsAnglesInDouble) {
   ASSERT_EQ(ys.size(), 6630U);
   const long double k = Degree;
   for (int n = 0; n < 6630; ++n) {
-    const long double a =
-        ExactSin(k * CarrierPhase400(n)) * (1.25L + ExactSin(k * AudioPhase40(n)));
+    const long double a = ExactSin(k * RadioPhase400(n)) * (1.25L + ExactSin(k * AudioPhase40(n)));
     ASSERT_EQ(Bits(ys[n]), Bits(static_cast<float>(a))) << "pass " << n;
   }
 }

@@ -750,7 +750,7 @@ void MainWindowTest::drawingsSurviveExposure() {
   }
 }
 
-void MainWindowTest::accessKeyRDrawsTheCarrier() {
+void MainWindowTest::accessKeyRDrawsTheRadioFrequency() {
   zoridozo::frmVudavaduZiviVI window;
   window.show();
   window.activateWindow();

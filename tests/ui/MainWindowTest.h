@@ -24,7 +24,7 @@ class MainWindowTest : public QObject {
   void drawButtons_data();
   void drawButtons();
   void drawingsSurviveExposure();
-  void accessKeyRDrawsTheCarrier();
+  void accessKeyRDrawsTheRadioFrequency();
   void frequencyWarningKeepsThePicture_data();
   void frequencyWarningKeepsThePicture();
   void informationWindowsLeaveTheWindowAlone_data();

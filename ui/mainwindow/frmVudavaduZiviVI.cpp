@@ -202,7 +202,7 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   // Each picture area's accessible description follows its drawing.
   // Only the texts the drawing read are copied: a box may hold a long text.
   const auto describe = [this](PicArea* pic, Drawing drawing) {
-    const std::string af = drawing != Drawing::Carrier ? AFText() : std::string();
+    const std::string af = drawing != Drawing::Radio ? AFText() : std::string();
     const std::string rf = drawing != Drawing::Audio ? RFText() : std::string();
     const std::string perct = drawing == Drawing::Modulated ? PercTText() : std::string();
     pic->Describe(drawing, {af, rf, perct});
@@ -227,7 +227,7 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   on_click(RFBtn, [this, describe] {
     DrawRadioFrequency();
     RFPic_->update();
-    describe(RFPic_, Drawing::Carrier);
+    describe(RFPic_, Drawing::Radio);
   });
   on_click(AMBtn, [this, describe] {
     DrawModulatedSignal();
