@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "signal/Numeric.h"
-#include "signal/PictureAreas.h"
+#include "signal/PicturePlaces.h"
 #include "signal/PlotSurface.h"
 #include "signal/StandInWindow.h"
 #include "signal/WaveformWindow.h"

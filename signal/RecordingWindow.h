@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "signal/PictureAreas.h"
+#include "signal/PicturePlaces.h"
 #include "signal/RecordingSurface.h"
 #include "signal/StandInWindow.h"
 

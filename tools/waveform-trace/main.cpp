@@ -19,7 +19,7 @@
 
 #include "signal/ButtonPlaces.h"
 #include "signal/Numeric.h"
-#include "signal/PictureAreas.h"
+#include "signal/PicturePlaces.h"
 #include "signal/RecordingSurface.h"
 #include "signal/RecordingWindow.h"
 #include "ui/surface/ImageSurface.h"
@@ -173,7 +173,7 @@ void Print(const RecordingSurface::Operation& op, std::string& out) {
   out += '\n';
 }
 
-const zoridozo::PictureArea& PictureOf(Mode mode) {
+const zoridozo::PicturePlace& PictureOf(Mode mode) {
   switch (mode) {
     case Mode::Audio:
       return zoridozo::AudioPicture;
@@ -190,7 +190,7 @@ const zoridozo::PictureArea& PictureOf(Mode mode) {
 // drawable, in logical pixels; the picture holds its device pixels at the
 // scale factor.
 bool WritePicture(const Options& options, const RecordingSurface& area) {
-  const zoridozo::PictureArea& kind = PictureOf(options.mode);
+  const zoridozo::PicturePlace& kind = PictureOf(options.mode);
   const QSize drawable(static_cast<int>(std::lround(options.width)) - 2, kind.HeightPixels() - 2);
   zoridozo::ImageSurface picture(drawable, options.scale, kind.background, qRgb(0, 0, 0));
   picture.SetWidth(options.width);
@@ -262,7 +262,7 @@ int Numbers() {
 // left, top, outer width and height in client pixels, the drawing that fills
 // it, and its background colour as #RRGGBB.
 int Areas() {
-  for (const zoridozo::PictureArea& area : zoridozo::PictureAreas) {
+  for (const zoridozo::PicturePlace& area : zoridozo::PicturePlaces) {
     std::array<char, 16> colour{};
     std::snprintf(colour.data(), colour.size(), "#%06X",
                   static_cast<unsigned>(area.background & 0xFFFFFFU));

@@ -18,7 +18,7 @@
 
 #include "signal/ButtonPlaces.h"
 #include "signal/Numeric.h"
-#include "signal/PictureAreas.h"
+#include "signal/PicturePlaces.h"
 #include "ui/about/AboutWindows.h"
 #include "ui/common/CaptionFont.h"
 #include "ui/common/Contrast.h"
@@ -239,7 +239,7 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   on_click(Command1, [this] { ShowAboutProgrammer(this); });
 }
 
-PicArea* frmVudavaduZiviVI::CreatePicArea(const PictureArea& area, const QString& role) {
+PicArea* frmVudavaduZiviVI::CreatePicArea(const PicturePlace& area, const QString& role) {
   auto* pic = new PicArea(
       QRect(area.LeftPixels(), area.TopPixels(), area.WidthPixels(), area.HeightPixels()),
       area.background, this);

@@ -16,7 +16,7 @@ namespace zoridozo {
 
 class TextBox;
 struct ButtonPlace;
-struct PictureArea;
+struct PicturePlace;
 class PercentBox;
 class PicArea;
 
@@ -70,7 +70,7 @@ class frmVudavaduZiviVI : public QWidget, public WaveformWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  PicArea* CreatePicArea(const PictureArea& area, const QString& role);
+  PicArea* CreatePicArea(const PicturePlace& area, const QString& role);
   QPushButton* CreateButton(const ButtonPlace& place, const QString& caption, QRgb face,
                             const QFont& font);
   TextBox* CreateBox(TextBox* box, const char* name, const QRect& geometry, const QString& text,

@@ -11,7 +11,7 @@
 
 namespace zoridozo {
 
-struct PictureArea {
+struct PicturePlace {
   std::string_view name;         // the control's name: AFPic, RFPic or AMPic
   std::string_view drawing;      // the trace tool's name for the drawing that fills it
   int left, top, width, height;  // outer rectangle, border included, in twips, as loaded
@@ -27,10 +27,10 @@ struct PictureArea {
   }
 };
 
-inline constexpr PictureArea AudioPicture{"AFPic", "audio", 120, 120, 9975, 1335, 0xFFFFE0C0U};
-inline constexpr PictureArea RadioPicture{"RFPic", "radio", 120, 2040, 9975, 1335, 0xFFFFE0C0U};
-inline constexpr PictureArea ModulatedPicture{"AMPic", "am", 120, 3960, 9975, 2655, 0xFFC0FFC0U};
-inline constexpr PictureArea PictureAreas[] = {AudioPicture, RadioPicture, ModulatedPicture};
+inline constexpr PicturePlace AudioPicture{"AFPic", "audio", 120, 120, 9975, 1335, 0xFFFFE0C0U};
+inline constexpr PicturePlace RadioPicture{"RFPic", "radio", 120, 2040, 9975, 1335, 0xFFFFE0C0U};
+inline constexpr PicturePlace ModulatedPicture{"AMPic", "am", 120, 3960, 9975, 2655, 0xFFC0FFC0U};
+inline constexpr PicturePlace PicturePlaces[] = {AudioPicture, RadioPicture, ModulatedPicture};
 static_assert(AudioPicture.WholePixels() && RadioPicture.WholePixels() &&
               ModulatedPicture.WholePixels());
 
