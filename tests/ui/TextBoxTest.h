@@ -27,4 +27,6 @@ class TextBoxTest : public QObject {
   void undoOfALongText();
   void historyStaysBounded();
   void drawingReadsTheWholeText();
+  void sideBySide_data();
+  void sideBySide();
 };

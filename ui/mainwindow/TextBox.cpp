@@ -393,11 +393,37 @@ QRect TextBox::CharacterRectangle(int position) {
   return ControlRect(QRect(left, 0, std::max(1, right - left), qRound(line.height())));
 }
 
-int TextBox::XToPosition(int x) {
+int TextBox::LinePositionAt(int x) {
   EnsureLayout();
   const QRect cr = ContentsRect();
   const int local = x - (cr.x() - hscroll_ + HorizontalMargin);
   return window_start_ + layout_.lineAt(0).xToCursor(local, QTextLine::CursorBetweenCharacters);
+}
+
+int TextBox::XToPosition(int x) {
+  // The laid-out line holds the composition at the cursor: a position on it
+  // is the cursor's, one after it lies that much further along the line than
+  // in the text.
+  const int at = LinePositionAt(x);
+  const auto composed = static_cast<int>(preedit_.size());
+  if (at <= cursor_) {
+    return at;
+  }
+  return at <= cursor_ + composed ? cursor_ : at - composed;
+}
+
+bool TextBox::MouseOnComposition(QMouseEvent* event) {
+  if (preedit_.isEmpty()) {
+    return false;
+  }
+  const int at = LinePositionAt(event->position().toPoint().x()) - cursor_;
+  if (at < 0 || at > preedit_.size()) {
+    return false;
+  }
+  if (event->type() == QEvent::MouseButtonRelease) {
+    QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, at);
+  }
+  return true;
 }
 
 int TextBox::PositionAt(int x) {
@@ -451,39 +477,51 @@ void TextBox::InternalDeselect() noexcept {
   selection_start_ = selection_end_ = 0;
 }
 
-void TextBox::ScanDirection(int from, int inserted) {
-  qsizetype end = text_.size();
-  if (first_strong_ >= 0 && from > first_strong_) {
-    return;
-  }
-  if (first_strong_ < 0) {
-    // Nothing before the change was strong: only the inserted part can be.
-    end = std::min<qsizetype>(text_.size(), qsizetype{from} + inserted);
-  }
-  first_strong_ = -1;
-  direction_ = Qt::LeftToRight;
+namespace {
+
+// The first strong character in [from, end), or -1; its direction in
+// `direction`.
+int FirstStrong(const QString& text, qsizetype from, qsizetype end,
+                Qt::LayoutDirection& direction) {
   for (qsizetype i = from; i < end; ++i) {
     const qsizetype at = i;
-    const char16_t u = text_.at(i).unicode();
+    const char16_t u = text.at(i).unicode();
     if (u < 0x80) {
       // Digits, blanks and punctuation are weak or neutral; letters are strong.
       if ((u | 0x20) >= u'a' && (u | 0x20) <= u'z') {
-        first_strong_ = static_cast<int>(at);
-        return;
+        direction = Qt::LeftToRight;
+        return static_cast<int>(at);
       }
       continue;
     }
-    const QChar::Direction direction = Direction(text_, i);
-    if (direction == QChar::DirL) {
-      first_strong_ = static_cast<int>(at);
-      return;
-    }
-    if (direction == QChar::DirR || direction == QChar::DirAL) {
-      first_strong_ = static_cast<int>(at);
-      direction_ = Qt::RightToLeft;
-      return;
+    const QChar::Direction kind = Direction(text, i);
+    if (kind == QChar::DirL || kind == QChar::DirR || kind == QChar::DirAL) {
+      direction = kind == QChar::DirL ? Qt::LeftToRight : Qt::RightToLeft;
+      return static_cast<int>(at);
     }
   }
+  return -1;
+}
+
+}  // namespace
+
+// The text changed at `from`: `inserted` units went in there. What lies before
+// `from` holds no strong character unless first_strong_ lies there too.
+void TextBox::ScanDirection(int from, int inserted) {
+  if (first_strong_ >= 0 && from > first_strong_) {
+    return;
+  }
+  // Nothing before the change was strong: only the inserted part can be.
+  const qsizetype end = first_strong_ < 0
+                            ? std::min<qsizetype>(text_.size(), qsizetype{from} + inserted)
+                            : text_.size();
+  text_direction_ = Qt::LeftToRight;
+  first_strong_ = FirstStrong(text_, from, end, text_direction_);
+  UpdateDirection();
+}
+
+void TextBox::UpdateDirection() noexcept {
+  direction_ = chosen_direction_ ? chosen_direction_.value() : text_direction_;
 }
 
 QString TextBox::ReplaceText(int position, int removed, const QString& inserted) {
@@ -502,8 +540,18 @@ QString TextBox::ReplaceText(int position, int removed, const QString& inserted)
   if (text_.capacity() > 2 * text_.size() + 4096) {
     text_.squeeze();
   }
-  if (first_strong_ >= 0 && position <= first_strong_ && position + removed <= first_strong_) {
-    first_strong_ += static_cast<int>(inserted.size()) - removed;
+  if (first_strong_ >= 0 && position + removed <= first_strong_) {
+    // The change lies before the first strong character: it moves, unless
+    // the inserted text holds one of its own.
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    const int strong = FirstStrong(text_, position, position + inserted.size(), direction);
+    if (strong >= 0) {
+      first_strong_ = strong;
+      text_direction_ = direction;
+      UpdateDirection();
+    } else {
+      first_strong_ += static_cast<int>(inserted.size()) - removed;
+    }
   } else {
     ScanDirection(position, static_cast<int>(inserted.size()));
   }
@@ -663,6 +711,8 @@ void TextBox::Deselect() {
 }
 
 void TextBox::CursorForward(bool mark, int steps) {
+  // The steps are taken in the text, not in the line with a composition.
+  CommitPreedit();
   int c = cursor_;
   for (; steps > 0; --steps) {
     c = NextCursorPosition(c);
@@ -795,6 +845,19 @@ void TextBox::Paste(QClipboard::Mode mode) {
   }
 }
 
+// The menu's Delete: a step of its own, as a paste is.
+void TextBox::DeleteSelected() {
+  if (!HasSelectedText()) {
+    return;
+  }
+  if (hasFocus()) {
+    QGuiApplication::inputMethod()->reset();
+  }
+  RemoveSelectedText();
+  history_.Separate();
+  FinishChange(false);
+}
+
 void TextBox::ApplyHistory(const EditHistory::Outcome& outcome) {
   const auto size = static_cast<int>(text_.size());
   cursor_ = std::clamp(outcome.cursor, 0, size);
@@ -883,6 +946,8 @@ void TextBox::ShortcutOverride(QKeyEvent* event) const {
 bool TextBox::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     ShortcutOverride(static_cast<QKeyEvent*>(event));
+  } else if (event->type() == QEvent::ContextMenu && !preedit_.isEmpty()) {
+    return true;  // the input method's, while it composes
   }
   return QWidget::event(event);
 }
@@ -983,6 +1048,14 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     unknown = true;
   }
 
+  if (event->key() == Qt::Key_Direction_L || event->key() == Qt::Key_Direction_R) {
+    // Windows' Ctrl+left or right Shift: the user chooses the direction.
+    chosen_direction_ = event->key() == Qt::Key_Direction_L ? Qt::LeftToRight : Qt::RightToLeft;
+    UpdateDirection();
+    layout_dirty_ = true;
+    update();
+    unknown = false;
+  }
   if (unknown) {
     const QString text = event->text();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -1160,11 +1233,14 @@ QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query, const QVariant& a
 
 // Mouse
 
+// A press, move or release on the composition belongs to the input method,
+// as in a line edit; anywhere else a press ends the composition.
 void TextBox::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) {
+  const QPoint position = event->position().toPoint();
+  press_ = position;
+  if (MouseOnComposition(event) || event->button() == Qt::RightButton) {
     return;
   }
-  const QPoint position = event->position().toPoint();
   if (triple_click_timer_.isActive() && (position - triple_click_).manhattanLength() <
                                             QGuiApplication::styleHints()->startDragDistance()) {
     SelectAll();
@@ -1174,13 +1250,37 @@ void TextBox::mousePressEvent(QMouseEvent* event) {
   MoveCursor(XToPosition(position.x()), mark);
 }
 
+// Dragged well below the press, the selection runs to the end of the line,
+// well above to its start (the platform's quick selection; the widget's
+// direction, not the text's, says which end is which, as in a line edit).
 void TextBox::mouseMoveEvent(QMouseEvent* event) {
   if ((event->buttons() & Qt::LeftButton) != 0) {
-    MoveCursor(XToPosition(event->position().toPoint().x()), true);
+    const QPoint position = event->position().toPoint();
+    const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
+    const bool ltr = layoutDirection() == Qt::LeftToRight;
+    const auto end = static_cast<int>(text_.size());
+    if (threshold > 0 && position.y() > press_.y() + threshold) {
+      MoveCursor(ltr ? end : 0, true);
+    } else if (threshold > 0 && position.y() + threshold < press_.y()) {
+      MoveCursor(ltr ? 0 : end, true);
+    } else if (!preedit_.isEmpty()) {
+      // Pressed on the composition: the drag selects from there.
+      const int from = XToPosition(press_.x());
+      const int to = XToPosition(position.x());
+      if (from != to) {
+        SetSelection(from, to - from);
+      }
+    } else {
+      MoveCursor(XToPosition(position.x()), true);
+    }
   }
+  MouseOnComposition(event);
 }
 
 void TextBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (MouseOnComposition(event)) {
+    return;
+  }
   if (QGuiApplication::clipboard()->supportsSelection()) {
     if (event->button() == Qt::LeftButton) {
       Copy(QClipboard::Selection);
@@ -1193,10 +1293,28 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) {
+    MouseOnComposition(event);
     return;
   }
-  CommitPreedit();
-  SelectWordAt(XToPosition(event->position().toPoint().x()));
+  // A double click on the composition ends it: the word it was is gone,
+  // unless the input method commits it.
+  int position = XToPosition(event->position().toPoint().x());
+  if (!preedit_.isEmpty()) {
+    const int on = LinePositionAt(event->position().toPoint().x()) - cursor_;
+    const bool on_composition = on >= 0 && on <= preedit_.size();
+    const int at = cursor_;
+    const auto size = static_cast<int>(text_.size());
+    CommitPreedit();
+    const int added = static_cast<int>(text_.size()) - size;
+    if (on_composition) {
+      position = added == 0 ? -1 : std::clamp(at + on, at, at + added);
+    } else if (position > at) {
+      position += added;
+    }
+  }
+  if (position >= 0) {
+    SelectWordAt(position);
+  }
   triple_click_timer_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this);
   triple_click_ = event->position().toPoint();
 }
@@ -1210,8 +1328,8 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event) {
 QMenu* TextBox::StandardContextMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("qt_edit_menu"));
-  // Asking for the clipboard's formats, not its text, keeps a long text where
-  // it is until it is pasted.
+  // The clipboard's text is fetched only when its formats offer one; an empty
+  // text pastes nothing.
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
   const bool selected = HasSelectedText();
   const struct {
@@ -1225,14 +1343,9 @@ QMenu* TextBox::StandardContextMenu() {
       {QString(), false, nullptr, nullptr},
       {ActionText("Cu&t", QKeySequence::Cut), selected, "edit-cut", [this] { Cut(); }},
       {ActionText("&Copy", QKeySequence::Copy), selected, "edit-copy", [this] { Copy(); }},
-      {ActionText("&Paste", QKeySequence::Paste), clip != nullptr && clip->hasText(), "edit-paste",
+      {ActionText("&Paste", QKeySequence::Paste), clip != nullptr && clip->hasText() && !clip->text().isEmpty(), "edit-paste",
        [this] { Paste(); }},
-      {QStringLiteral("Delete"), selected, "edit-delete",
-       [this] {
-         if (HasSelectedText()) {
-           Delete();
-         }
-       }},
+      {QStringLiteral("Delete"), selected, "edit-delete", [this] { DeleteSelected(); }},
       {QString(), false, nullptr, nullptr},
       {ActionText("Select All", QKeySequence::SelectAll),
        !text_.isEmpty() && !(selection_start_ == 0 && selection_end_ == text_.size()),

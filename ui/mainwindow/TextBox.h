@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTextLayout>
 #include <QWidget>
+#include <optional>
 
 #include "ui/mainwindow/EditHistory.h"
 
@@ -70,8 +71,12 @@ class TextBox : public QWidget {
   [[nodiscard]] bool IsRedoAvailable() const noexcept { return history_.CanRedo(); }
   [[nodiscard]] const EditHistory& History() const noexcept { return history_; }
 
-  // The direction of the whole text: that of its first strong character.
+  // The direction the box lays its text out in: that of the text's first
+  // strong character, unless the user chose one with the Windows direction
+  // keys (Ctrl and the left or right Shift), which then holds.
   [[nodiscard]] Qt::LayoutDirection TextDirection() const noexcept { return direction_; }
+  // Whether an input method's composition is shown at the cursor.
+  [[nodiscard]] bool IsComposing() const noexcept { return !preedit_.isEmpty(); }
 
   // What the box shows and where, for input methods and screen readers.
   // Rectangles are in widget coordinates; a position outside the laid-out
@@ -127,7 +132,14 @@ class TextBox : public QWidget {
   [[nodiscard]] int NextWord(int position) const noexcept;
   [[nodiscard]] int PreviousWord(int position) const noexcept;
   [[nodiscard]] qreal CursorToX(int position);
+  // The text position at a widget x, and the position in the laid-out line,
+  // which holds the composition at the cursor.
   [[nodiscard]] int XToPosition(int x);
+  [[nodiscard]] int LinePositionAt(int x);
+  // Whether a mouse event falls on the composition, which is the input
+  // method's; a release there is passed on to it.
+  bool MouseOnComposition(QMouseEvent* event);
+  void DeleteSelected();
   [[nodiscard]] QRect ControlRect(const QRect& rect);
   void UpdateScroll();
 
@@ -145,6 +157,7 @@ class TextBox : public QWidget {
   // The one place the text changes; returns what it removed.
   QString ReplaceText(int position, int removed, const QString& inserted);
   void ScanDirection(int from, int inserted);
+  void UpdateDirection() noexcept;
   void InternalDeselect() noexcept;
   void OnSelectionChanged();
   void ShortcutOverride(QKeyEvent* event) const;
@@ -160,7 +173,11 @@ class TextBox : public QWidget {
   int selection_start_ = 0;
   int selection_end_ = 0;
   EditHistory history_;
+  // The direction the box uses: the text's, that of its first strong
+  // character, unless a direction key chose one.
   Qt::LayoutDirection direction_ = Qt::LeftToRight;
+  Qt::LayoutDirection text_direction_ = Qt::LeftToRight;
+  std::optional<Qt::LayoutDirection> chosen_direction_;
   int first_strong_ = -1;  // -1: none
 
   QTextLayout layout_;
@@ -184,6 +201,7 @@ class TextBox : public QWidget {
   bool cursor_visible_ = false;
   bool blink_on_ = true;
   QBasicTimer blink_timer_;
+  QPoint press_;  // where the last button went down
   QBasicTimer triple_click_timer_;
   QPoint triple_click_;
   int last_cursor_ = 0;
