@@ -28,6 +28,13 @@ namespace zoridozo {
 // Mixed-direction text is ordered within that window, which is the whole
 // line's order wherever a run of one direction is shorter than the window.
 //
+// After an edit the view keeps the character at its left edge where it is;
+// a line edit keeps the pixel offset instead. The box keeps the character
+// because it lays out only a window of the text: a pixel offset means
+// nothing once another window is laid out, and the character the user was
+// reading stays in place. The two differ only once the text is wider than
+// the box.
+//
 // The undo history is an EditHistory: bounded in memory, so that replacing a
 // long text frees it. Setting a text with SetText() clears it.
 //
