@@ -686,4 +686,20 @@ void TextBoxTest::sideBySide() {
   QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
+// Seeded random runs of every kind of step, a fixed set of seeds.
+void TextBoxTest::differential_data() {
+  QTest::addColumn<quint64>("seed");
+  for (quint64 seed = 1; seed <= 12; ++seed) {
+    QTest::addRow("seed %llu", static_cast<unsigned long long>(seed)) << seed;
+  }
+}
+
+void TextBoxTest::differential() {
+  QFETCH(quint64, seed);
+  QGuiApplication::clipboard()->setText(QStringLiteral("42 x"));
+  zoridozo::SideBySide pair(QStringLiteral("80"));
+  const QString difference = pair.Run(zoridozo::SideBySide::RandomSteps(seed, 300));
+  QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
 QTEST_MAIN(TextBoxTest)

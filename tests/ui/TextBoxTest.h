@@ -29,4 +29,6 @@ class TextBoxTest : public QObject {
   void drawingReadsTheWholeText();
   void sideBySide_data();
   void sideBySide();
+  void differential_data();
+  void differential();
 };
