@@ -4,7 +4,10 @@
 add_library(zoridozo_textbox STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AccessibleControl.cpp ${CMAKE_CURRENT_LIST_DIR}/AccessibleControl.h
   ${CMAKE_CURRENT_LIST_DIR}/EditHistory.cpp ${CMAKE_CURRENT_LIST_DIR}/EditHistory.h
-  ${CMAKE_CURRENT_LIST_DIR}/TextBox.cpp ${CMAKE_CURRENT_LIST_DIR}/TextBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/TextBoxModel.cpp ${CMAKE_CURRENT_LIST_DIR}/TextBoxModel.h
+  ${CMAKE_CURRENT_LIST_DIR}/TextLayoutWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/TextLayoutWindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/TextBox.cpp ${CMAKE_CURRENT_LIST_DIR}/TextBoxInput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextBox.h
   ${CMAKE_CURRENT_LIST_DIR}/TextBoxAccessible.cpp ${CMAKE_CURRENT_LIST_DIR}/TextBoxAccessible.h)
 target_include_directories(zoridozo_textbox PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zoridozo_textbox PUBLIC zoridozo_common Qt6::Widgets PRIVATE zoridozo_warnings)
