@@ -92,8 +92,8 @@ QSize TextBox::minimumSizeHint() const {
 void TextBox::UpdateScroll() {
   const QRect r = ContentsRect();
   vscroll_ = r.y() + (r.height() - fontMetrics().height() + 1) / 2;
-  window_.Scroll(LineWidth(), QStyle::visualAlignment(model_.Direction(),
-                                                      Qt::AlignLeft | Qt::AlignVCenter));
+  window_.Scroll(LineWidth(),
+                 QStyle::visualAlignment(model_.Direction(), Qt::AlignLeft | Qt::AlignVCenter));
 }
 
 QRect TextBox::ControlRect(const QRect& rect) const {
@@ -116,8 +116,7 @@ QRect TextBox::CharacterRectangle(int position) {
     return {};
   }
   const auto [left, right] = *span;
-  return ControlRect(
-      QRect(left, 0, std::max(1, right - left), qRound(window_.Line().height())));
+  return ControlRect(QRect(left, 0, std::max(1, right - left), qRound(window_.Line().height())));
 }
 
 int TextBox::PositionAt(int x) {
@@ -443,8 +442,8 @@ void TextBox::paintEvent(QPaintEvent* /*event*/) {
 
   QList<QTextLayout::FormatRange> selections;
   if (HasSelectedText()) {
-    const int start = window_.Local(SelectionStart());
-    const int end = window_.Local(SelectionEnd());
+    const int start = window_.WindowPosition(SelectionStart());
+    const int end = window_.WindowPosition(SelectionEnd());
     if (end > start) {
       QTextLayout::FormatRange range;
       range.start = start;
@@ -456,8 +455,7 @@ void TextBox::paintEvent(QPaintEvent* /*event*/) {
   }
   window_.Layout().draw(&painter, top_left, selections, r);
   if (cursor_visible_ && blink_on_ && !model_.CompositionHidesCursor()) {
-    const int composed = model_.CompositionCursor() != -1 ? model_.CompositionCursor() : 0;
-    window_.Layout().drawCursor(&painter, top_left, window_.Local(model_.Cursor()) + composed,
+    window_.Layout().drawCursor(&painter, top_left, window_.CursorLinePosition(),
                                 style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
   }
 }

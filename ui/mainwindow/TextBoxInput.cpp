@@ -3,10 +3,10 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QIcon>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -70,14 +70,29 @@ struct TextBox::KeyBinding {
 
 void TextBox::ShortcutOverride(QKeyEvent* event) const {
   using Key = QKeySequence::StandardKey;
-  for (const Key key :
-       {Key::Copy, Key::MoveToNextWord, Key::MoveToPreviousWord, Key::MoveToStartOfLine,
-        Key::MoveToEndOfLine, Key::MoveToStartOfBlock, Key::MoveToEndOfBlock,
-        Key::MoveToStartOfDocument, Key::MoveToEndOfDocument, Key::SelectStartOfLine,
-        Key::SelectEndOfLine, Key::SelectStartOfBlock, Key::SelectEndOfBlock,
-        Key::SelectStartOfDocument, Key::SelectEndOfDocument, Key::SelectAll, Key::SelectNextWord,
-        Key::SelectPreviousWord, Key::Paste, Key::Cut, Key::Redo, Key::Undo,
-        Key::DeleteCompleteLine}) {
+  for (const Key key : {Key::Copy,
+                        Key::MoveToNextWord,
+                        Key::MoveToPreviousWord,
+                        Key::MoveToStartOfLine,
+                        Key::MoveToEndOfLine,
+                        Key::MoveToStartOfBlock,
+                        Key::MoveToEndOfBlock,
+                        Key::MoveToStartOfDocument,
+                        Key::MoveToEndOfDocument,
+                        Key::SelectStartOfLine,
+                        Key::SelectEndOfLine,
+                        Key::SelectStartOfBlock,
+                        Key::SelectEndOfBlock,
+                        Key::SelectStartOfDocument,
+                        Key::SelectEndOfDocument,
+                        Key::SelectAll,
+                        Key::SelectNextWord,
+                        Key::SelectPreviousWord,
+                        Key::Paste,
+                        Key::Cut,
+                        Key::Redo,
+                        Key::Undo,
+                        Key::DeleteCompleteLine}) {
     if (event->matches(key)) {
       event->accept();
       return;
@@ -122,8 +137,8 @@ bool TextBox::TypeText(const QKeyEvent& event) {
   }
   const Qt::KeyboardModifiers modifiers = event.modifiers();
   const QChar c = text.at(0);
-  const bool control = modifiers == Qt::ControlModifier ||
-                       modifiers == (Qt::ShiftModifier | Qt::ControlModifier);
+  const bool control =
+      modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier);
   const bool acceptable =
       c.category() == QChar::Other_Format ||
       (!control && (c.isPrint() || c.category() == QChar::Other_PrivateUse ||
@@ -144,34 +159,51 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
       {Key::Redo, {}, false, [](Box& box, Event&, bool) { box.Redo(); }},
       {Key::SelectAll, {}, false, [](Box& box, Event&, bool) { box.SelectAll(); }},
       {Key::Copy, {}, false, [](Box& box, Event&, bool) { box.Copy(); }},
-      {Key::Paste, {}, false,
+      {Key::Paste,
+       {},
+       false,
        [](Box& box, Event& event, bool) {
          // On X11, Ctrl+Shift+Insert pastes the mouse selection.
-         const bool selection =
-             event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
-             event.key() == Qt::Key_Insert && QGuiApplication::clipboard()->supportsSelection();
+         const bool selection = event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                                event.key() == Qt::Key_Insert &&
+                                QGuiApplication::clipboard()->supportsSelection();
          box.Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
        }},
       {Key::Cut, {}, false, [](Box& box, Event&, bool) { box.Cut(); }},
-      {Key::DeleteEndOfLine, {}, false,
+      {Key::DeleteEndOfLine,
+       {},
+       false,
        [](Box& box, Event&, bool) {
          box.SetSelection(box.CursorPosition(), box.model_.Size());
          box.Copy();
          box.Delete();
        }},
       {Key::MoveToStartOfLine, {}, false, [](Box& box, Event&, bool) { box.MoveCursor(0, false); }},
-      {Key::MoveToStartOfBlock, {}, false, [](Box& box, Event&, bool) { box.MoveCursor(0, false); }},
-      {Key::MoveToEndOfLine, {}, false,
+      {Key::MoveToStartOfBlock,
+       {},
+       false,
+       [](Box& box, Event&, bool) { box.MoveCursor(0, false); }},
+      {Key::MoveToEndOfLine,
+       {},
+       false,
        [](Box& box, Event&, bool) { box.MoveCursor(box.model_.Size(), false); }},
-      {Key::MoveToEndOfBlock, {}, false,
+      {Key::MoveToEndOfBlock,
+       {},
+       false,
        [](Box& box, Event&, bool) { box.MoveCursor(box.model_.Size(), false); }},
       {Key::SelectStartOfLine, {}, false, [](Box& box, Event&, bool) { box.MoveCursor(0, true); }},
       {Key::SelectStartOfBlock, {}, false, [](Box& box, Event&, bool) { box.MoveCursor(0, true); }},
-      {Key::SelectEndOfLine, {}, false,
+      {Key::SelectEndOfLine,
+       {},
+       false,
        [](Box& box, Event&, bool) { box.MoveCursor(box.model_.Size(), true); }},
-      {Key::SelectEndOfBlock, {}, false,
+      {Key::SelectEndOfBlock,
+       {},
+       false,
        [](Box& box, Event&, bool) { box.MoveCursor(box.model_.Size(), true); }},
-      {Key::MoveToNextChar, {}, false,
+      {Key::MoveToNextChar,
+       {},
+       false,
        [](Box& box, Event&, bool ltr) {
          if (box.HasSelectedText() && !WindowsKeys()) {
            box.MoveCursor(box.SelectionEnd(), false);
@@ -179,9 +211,13 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
            box.CursorForward(false, ltr ? 1 : -1);
          }
        }},
-      {Key::SelectNextChar, {}, false,
+      {Key::SelectNextChar,
+       {},
+       false,
        [](Box& box, Event&, bool ltr) { box.CursorForward(true, ltr ? 1 : -1); }},
-      {Key::MoveToPreviousChar, {}, false,
+      {Key::MoveToPreviousChar,
+       {},
+       false,
        [](Box& box, Event&, bool ltr) {
          if (box.HasSelectedText() && !WindowsKeys()) {
            box.MoveCursor(box.SelectionStart(), false);
@@ -189,31 +225,49 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
            box.CursorForward(false, ltr ? -1 : 1);
          }
        }},
-      {Key::SelectPreviousChar, {}, false,
+      {Key::SelectPreviousChar,
+       {},
+       false,
        [](Box& box, Event&, bool ltr) { box.CursorForward(true, ltr ? -1 : 1); }},
-      {Key::MoveToNextWord, {}, false, [](Box& box, Event&, bool ltr) { box.CursorWord(ltr, false); }},
-      {Key::MoveToPreviousWord, {}, false,
+      {Key::MoveToNextWord,
+       {},
+       false,
+       [](Box& box, Event&, bool ltr) { box.CursorWord(ltr, false); }},
+      {Key::MoveToPreviousWord,
+       {},
+       false,
        [](Box& box, Event&, bool ltr) { box.CursorWord(!ltr, false); }},
-      {Key::SelectNextWord, {}, false, [](Box& box, Event&, bool ltr) { box.CursorWord(ltr, true); }},
-      {Key::SelectPreviousWord, {}, false,
+      {Key::SelectNextWord,
+       {},
+       false,
+       [](Box& box, Event&, bool ltr) { box.CursorWord(ltr, true); }},
+      {Key::SelectPreviousWord,
+       {},
+       false,
        [](Box& box, Event&, bool ltr) { box.CursorWord(!ltr, true); }},
       {Key::Delete, {}, false, [](Box& box, Event&, bool) { box.Delete(); }},
       // The word move extends a selection from its anchor, or empties it; an
       // empty one deletes the character after the cursor, as the line edit
       // does.
-      {Key::DeleteEndOfWord, {}, false,
+      {Key::DeleteEndOfWord,
+       {},
+       false,
        [](Box& box, Event&, bool) {
          box.CursorWord(true, true);
          box.Delete();
        }},
-      {Key::DeleteStartOfWord, {}, false,
+      {Key::DeleteStartOfWord,
+       {},
+       false,
        [](Box& box, Event&, bool) {
          box.CursorWord(false, true);
          if (box.HasSelectedText()) {
            box.Delete();
          }
        }},
-      {Key::DeleteCompleteLine, {}, false,
+      {Key::DeleteCompleteLine,
+       {},
+       false,
        [](Box& box, Event&, bool) {
          box.SetSelection(0, box.model_.Size());
          box.Copy();
@@ -243,8 +297,7 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     binding->run(*this, *event, ltr);
   } else if (event->key() == Qt::Key_Direction_L || event->key() == Qt::Key_Direction_R) {
     // Windows' Ctrl+left or right Shift: the user chooses the direction.
-    model_.ChooseDirection(event->key() == Qt::Key_Direction_L ? Qt::LeftToRight
-                                                               : Qt::RightToLeft);
+    model_.ChooseDirection(event->key() == Qt::Key_Direction_L ? Qt::LeftToRight : Qt::RightToLeft);
     update();
   } else {
     if (!TypeText(*event)) {

@@ -494,8 +494,7 @@ TextBoxModel::InputOutcome TextBoxModel::InputMethod(const QInputMethodEvent& ev
         }
         outcome.selection_changed = true;
       } else {
-        outcome.selection_changed =
-            outcome.selection_changed || selection_start_ != selection_end_;
+        outcome.selection_changed = outcome.selection_changed || selection_start_ != selection_end_;
         selection_start_ = selection_end_ = 0;
       }
     }

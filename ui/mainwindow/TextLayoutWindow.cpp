@@ -41,7 +41,7 @@ void TextLayoutWindow::ResetView() noexcept {
   dirty_ = true;
 }
 
-int TextLayoutWindow::Local(int position) const noexcept {
+int TextLayoutWindow::WindowPosition(int position) const noexcept {
   return std::clamp(position, start_, end_) - start_;
 }
 
@@ -107,31 +107,38 @@ void TextLayoutWindow::LayOut(int around, int line_width) {
     // scrolls in from, as on the whole line. Logically before the cursor is
     // visually left of it in a left-to-right text, right of it otherwise.
     const bool view_left = (anchor_ < cursor) == (model_.Direction() == Qt::LeftToRight);
-    const int cursor_x = qRound(line.cursorToX(Local(cursor)));
+    const int cursor_x = qRound(line.cursorToX(WindowPosition(cursor)));
     hscroll_ = view_left ? cursor_x - line_width + 1 : cursor_x;
   }
 }
 
-int TextLayoutWindow::NextCursorPosition(int position, int line_width) {
+// A step from a position near the window's edge, or in a window laid out for
+// an older text, lays out a window around that position first.
+void TextLayoutWindow::EnsureAround(int position, int line_width) {
   if (position < start_ + Slack || position > end_ - Slack || dirty_ ||
       revision_ != model_.Revision()) {
     LayOut(position, line_width);
   }
-  return start_ + layout_.nextCursorPosition(Local(position));
+}
+
+int TextLayoutWindow::NextCursorPosition(int position, int line_width) {
+  EnsureAround(position, line_width);
+  return start_ + layout_.nextCursorPosition(WindowPosition(position));
 }
 
 int TextLayoutWindow::PreviousCursorPosition(int position, int line_width) {
-  if (position < start_ + Slack || position > end_ - Slack || dirty_ ||
-      revision_ != model_.Revision()) {
-    LayOut(position, line_width);
-  }
-  return start_ + layout_.previousCursorPosition(Local(position));
+  EnsureAround(position, line_width);
+  return start_ + layout_.previousCursorPosition(WindowPosition(position));
+}
+
+int TextLayoutWindow::CursorLinePosition() const noexcept {
+  const int composed = model_.CompositionCursor() != -1 ? model_.CompositionCursor() : 0;
+  return WindowPosition(model_.Cursor()) + composed;
 }
 
 int TextLayoutWindow::CursorX(int line_width) {
   Ensure(line_width);
-  const int composed = model_.CompositionCursor() != -1 ? model_.CompositionCursor() : 0;
-  return qRound(Line().cursorToX(Local(model_.Cursor()) + composed));
+  return qRound(Line().cursorToX(CursorLinePosition()));
 }
 
 int TextLayoutWindow::LinePositionAt(int x, int line_width) {

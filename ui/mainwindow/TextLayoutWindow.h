@@ -43,7 +43,10 @@ class TextLayoutWindow {
   [[nodiscard]] int Ascent() const noexcept { return ascent_; }
   [[nodiscard]] int HorizontalScroll() const noexcept { return hscroll_; }
   // A text position in the laid-out window, clamped to it.
-  [[nodiscard]] int Local(int position) const noexcept;
+  [[nodiscard]] int WindowPosition(int position) const noexcept;
+  // Where the cursor is in the laid-out line: with the input method's cursor
+  // in the composition.
+  [[nodiscard]] int CursorLinePosition() const noexcept;
 
   // The grapheme steps, as the laid-out line takes them.
   [[nodiscard]] int NextCursorPosition(int position, int line_width);
@@ -66,6 +69,7 @@ class TextLayoutWindow {
 
  private:
   void LayOut(int around, int line_width);
+  void EnsureAround(int position, int line_width);
 
   const TextBoxModel& model_;
   QTextLayout layout_;
