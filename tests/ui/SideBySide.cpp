@@ -25,7 +25,9 @@ namespace zoridozo {
 // 2. A redo of a selection removed with the cursor on its last character
 //    gives the line edit a selection from -1, and its next edit removes the
 //    wrong text; the box selects from 0. Both are given the line edit's text
-//    again, which starts both histories afresh (Reconcile()).
+//    again, which starts both histories afresh (Reconcile()). When the redo
+//    leaves no text the selection does not show until something is typed,
+//    so both start afresh after any redo that leaves the text empty.
 // 3. The line edit holds at most 32,767 units unless told otherwise: its
 //    limit is raised to the box's, none.
 // 4. After an edit the box keeps the character at the view's left edge where
@@ -102,8 +104,7 @@ std::unique_ptr<QWidget> Window(QWidget* child, int width, int x) {
 
 }  // namespace
 
-SideBySide::SideBySide(const QString& text, int width)
-    : edit_(new QLineEdit), box_(new TextBox) {
+SideBySide::SideBySide(const QString& text, int width) : edit_(new QLineEdit), box_(new TextBox) {
   edit_->setMaxLength(std::numeric_limits<int>::max());
   edit_window_ = Window(edit_, width, 0);
   box_window_ = Window(box_, width, width + 40);
@@ -137,8 +138,8 @@ QString SideBySide::EditState() const {
 }
 
 QString SideBySide::BoxState() const {
-  return State(box_->Text(), box_->CursorPosition(), box_->SelectedText(),
-               box_->IsUndoAvailable(), box_->IsRedoAvailable(), box_menu_) +
+  return State(box_->Text(), box_->CursorPosition(), box_->SelectedText(), box_->IsUndoAvailable(),
+               box_->IsRedoAvailable(), box_menu_) +
          Where(*box_);
 }
 
@@ -206,7 +207,8 @@ void SideBySide::Apply(QWidget* widget, const QString& step) {
   } else if (kind == QLatin1String("menu")) {
     QString& seen = widget == edit_ ? edit_menu_ : box_menu_;
     seen = QStringLiteral("no menu");
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            widget->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(widget, &event);
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
       seen = Entries(*menu);
@@ -222,8 +224,14 @@ void SideBySide::Apply(QWidget* widget, const QString& step) {
   }
 }
 
-void SideBySide::Reconcile() {
-  if (edit_->hasSelectedText() && edit_->selectionStart() < 0) {
+void SideBySide::Reconcile(const QString& step) {
+  // During a composition the menu does not open, and a key ends the
+  // composition before it acts: no redo was done then.
+  const bool redo = !box_->IsComposing() && (step == QLatin1String("key:Ctrl+Y") ||
+                                             step == QLatin1String("key:Ctrl+Shift+Z") ||
+                                             step == QLatin1String("menu:Redo"));
+  if ((edit_->hasSelectedText() && edit_->selectionStart() < 0) ||
+      (redo && edit_->text().isEmpty())) {
     edit_->setText(edit_->text());
     box_->SetText(edit_->text());
   }
@@ -241,8 +249,8 @@ QString SideBySide::Step(const QString& step) {
   if (mouse && (!TextFits() || composing_before_text)) {
     return {};
   }
-  const bool keys = kind == QLatin1String("key") || kind == QLatin1String("type") ||
-                    kind == QLatin1String("dir");
+  const bool keys =
+      kind == QLatin1String("key") || kind == QLatin1String("type") || kind == QLatin1String("dir");
   if (keys && box_->IsComposing()) {
     Apply(edit_, QStringLiteral("compose:,0"));
     Apply(box_, QStringLiteral("compose:,0"));
@@ -277,7 +285,7 @@ QString SideBySide::Step(const QString& step) {
   Apply(box_, applied);
   const QString edit = EditState();
   const QString box = BoxState();
-  Reconcile();
+  Reconcile(applied);
   return edit == box ? QString() : QStringLiteral("box %1, line edit %2").arg(box, edit);
 }
 
@@ -286,7 +294,8 @@ QString SideBySide::Run(const QStringList& steps) {
     const QString difference = Step(steps.at(i));
     if (!difference.isEmpty()) {
       const qsizetype from = std::max<qsizetype>(0, i - 15);
-      return QStringLiteral("after %1: %2").arg(steps.mid(from, i - from + 1).join(QStringLiteral("  ")), difference);
+      return QStringLiteral("after %1: %2")
+          .arg(steps.mid(from, i - from + 1).join(QStringLiteral("  ")), difference);
     }
   }
   return {};
@@ -295,21 +304,76 @@ QString SideBySide::Run(const QStringList& steps) {
 namespace {
 
 // The steps the random runs draw from, each with its weight.
-const std::array<const char*, 64> Keys = {
-    "1", "5", "0", "Space", ".", "-", "+", "e", "a", "Backspace", "Delete", "Left", "Right", "Home",
-    "End", "Shift+Left", "Shift+Right", "Shift+Home", "Shift+End", "Ctrl+Left", "Ctrl+Right",
-    "Ctrl+Shift+Left", "Ctrl+Shift+Right", "Ctrl+A", "Ctrl+C", "Ctrl+X", "Ctrl+V", "Ctrl+Z",
-    "Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z", "Ctrl+Backspace", "Ctrl+Delete", "Shift+Delete",
-    "Shift+Insert", "Ctrl+Insert", "Ctrl+K", "Ctrl+U", "Return", "Escape", "Alt+A", "Ctrl+Up",
-    "1", "5", "Space", "Backspace", "Left", "Right", "Home", "End", "Shift+Left", "Shift+Right",
-    "Ctrl+Z", "Ctrl+Y", "Backspace", "Delete", "0", "9", ".", "Left", "Right", "Shift+End",
-    "Shift+Home", "Ctrl+A"};
+const std::array<const char*, 64> Keys = {"1",
+                                          "5",
+                                          "0",
+                                          "Space",
+                                          ".",
+                                          "-",
+                                          "+",
+                                          "e",
+                                          "a",
+                                          "Backspace",
+                                          "Delete",
+                                          "Left",
+                                          "Right",
+                                          "Home",
+                                          "End",
+                                          "Shift+Left",
+                                          "Shift+Right",
+                                          "Shift+Home",
+                                          "Shift+End",
+                                          "Ctrl+Left",
+                                          "Ctrl+Right",
+                                          "Ctrl+Shift+Left",
+                                          "Ctrl+Shift+Right",
+                                          "Ctrl+A",
+                                          "Ctrl+C",
+                                          "Ctrl+X",
+                                          "Ctrl+V",
+                                          "Ctrl+Z",
+                                          "Ctrl+Z",
+                                          "Ctrl+Y",
+                                          "Ctrl+Shift+Z",
+                                          "Ctrl+Backspace",
+                                          "Ctrl+Delete",
+                                          "Shift+Delete",
+                                          "Shift+Insert",
+                                          "Ctrl+Insert",
+                                          "Ctrl+K",
+                                          "Ctrl+U",
+                                          "Return",
+                                          "Escape",
+                                          "Alt+A",
+                                          "Ctrl+Up",
+                                          "1",
+                                          "5",
+                                          "Space",
+                                          "Backspace",
+                                          "Left",
+                                          "Right",
+                                          "Home",
+                                          "End",
+                                          "Shift+Left",
+                                          "Shift+Right",
+                                          "Ctrl+Z",
+                                          "Ctrl+Y",
+                                          "Backspace",
+                                          "Delete",
+                                          "0",
+                                          "9",
+                                          ".",
+                                          "Left",
+                                          "Right",
+                                          "Shift+End",
+                                          "Shift+Home",
+                                          "Ctrl+A"};
 
 // Right-to-left letters (Hebrew, Arabic), a combining mark, a surrogate pair.
 const std::array<const char*, 8> Typed = {"ש", "ל", "ح", "ب", "\u0301", "\U0001D11E", "7", "a"};
 
-const std::array<const char*, 7> MenuEntries = {"Undo", "Redo", "Cut", "Copy", "Paste", "Delete",
-                                                "Select All"};
+const std::array<const char*, 7> MenuEntries = {"Undo",  "Redo",   "Cut",       "Copy",
+                                                "Paste", "Delete", "Select All"};
 
 const std::array<const char*, 4> Compositions = {"ka", "k", "か", "kya"};
 
@@ -319,10 +383,12 @@ QString MakeStep(Pick&& pick) {
   const auto x = [&] { return pick(116) + 2; };
   const auto y = [&] { return pick(60) - 20; };
   if (kind < 50) {
-    return QStringLiteral("key:") + QLatin1String(Keys.at(static_cast<std::size_t>(pick(Keys.size()))));
+    return QStringLiteral("key:") +
+           QLatin1String(Keys.at(static_cast<std::size_t>(pick(Keys.size()))));
   }
   if (kind < 65) {
-    return QStringLiteral("type:") + QString::fromUtf8(Typed.at(static_cast<std::size_t>(pick(Typed.size()))));
+    return QStringLiteral("type:") +
+           QString::fromUtf8(Typed.at(static_cast<std::size_t>(pick(Typed.size()))));
   }
   if (kind < 72) {
     return QStringLiteral("click:%1,%2").arg(x()).arg(pick(19) + 1);
@@ -338,9 +404,12 @@ QString MakeStep(Pick&& pick) {
     return QStringLiteral("drag:%1,9,%2,%3").arg(from).arg(x()).arg(y());
   }
   if (kind < 91) {
-    const QString text = QString::fromUtf8(Compositions.at(static_cast<std::size_t>(pick(Compositions.size()))));
+    const QString text =
+        QString::fromUtf8(Compositions.at(static_cast<std::size_t>(pick(Compositions.size()))));
     return pick(4) == 0 ? QStringLiteral("compose:,0")
-                        : QStringLiteral("compose:%1,%2").arg(text).arg(pick(static_cast<int>(text.size()) + 1));
+                        : QStringLiteral("compose:%1,%2")
+                              .arg(text)
+                              .arg(pick(static_cast<int>(text.size()) + 1));
   }
   if (kind < 94) {
     return QStringLiteral("commit:%1,%2,%3")
@@ -349,7 +418,8 @@ QString MakeStep(Pick&& pick) {
         .arg(pick(2));
   }
   if (kind < 99) {
-    return QStringLiteral("menu:") + QLatin1String(MenuEntries.at(static_cast<std::size_t>(pick(MenuEntries.size()))));
+    return QStringLiteral("menu:") +
+           QLatin1String(MenuEntries.at(static_cast<std::size_t>(pick(MenuEntries.size()))));
   }
   return pick(2) == 0 ? QStringLiteral("dir:L") : QStringLiteral("dir:R");
 }

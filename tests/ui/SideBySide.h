@@ -59,7 +59,7 @@ class SideBySide {
   void Apply(QWidget* widget, const QString& step);
   // The line edit's own faults, and the box's deliberate differences,
   // brought back in step; see the .cpp.
-  void Reconcile();
+  void Reconcile(const QString& step);
   [[nodiscard]] bool TextFits() const;
   [[nodiscard]] QString Where(QWidget& widget) const;
 

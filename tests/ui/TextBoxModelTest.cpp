@@ -74,8 +74,7 @@ void TextBoxModelTest::deleteSelectedIsAStep() {
   model.Undo();
   QCOMPARE(model.Text(), QStringLiteral("4."));
   QCOMPARE(model.SelectedText(), QStringLiteral("."));
-  QCOMPARE(recorder.replaced,
-           (QStringList{"1:-.+", "1:-+0", "1:-0+", "1:-+."}));
+  QCOMPARE(recorder.replaced, (QStringList{"1:-.+", "1:-+0", "1:-0+", "1:-+."}));
 }
 
 // A move during a composition asks the input method to commit it, then

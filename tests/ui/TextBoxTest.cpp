@@ -14,8 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "ui/common/CaptionFont.h"
 #include "SideBySide.h"
+#include "ui/common/CaptionFont.h"
 #include "ui/mainwindow/TextBox.h"
 
 namespace {
@@ -656,13 +656,13 @@ void TextBoxTest::sideBySide_data() {
   QTest::newRow("a strong letter typed before the first strong one")
       << "abc 50" << QStringList{"key:Home", "type:ש", "key:Right", "key:Ctrl+Right"};
   QTest::newRow("a deletion leaves only right-to-left letters")
-      << QString::fromUtf8("ל") << QStringList{"key:Home", "type:ح", "key:Ctrl+Delete", "key:Right"};
+      << QString::fromUtf8("ל")
+      << QStringList{"key:Home", "type:ح", "key:Ctrl+Delete", "key:Right"};
   QTest::newRow("a drag below the box selects to the end")
       << "12345" << QStringList{"drag:10,9,20,24", "key:Shift+Left"};
   QTest::newRow("a drag above the box selects to the start")
       << "12345" << QStringList{"drag:30,9,35,-6", "key:Shift+Right"};
-  QTest::newRow("a drag across, within the threshold")
-      << "12345" << QStringList{"drag:30,9,10,15"};
+  QTest::newRow("a drag across, within the threshold") << "12345" << QStringList{"drag:30,9,10,15"};
   QTest::newRow("the menu's Delete ends the undo step")
       << "4." << QStringList{"key:Shift+Left", "menu:Delete", "type:0", "key:Ctrl+Z", "key:Ctrl+Z"};
   QTest::newRow("menu Select All, Delete, typing, undo")
