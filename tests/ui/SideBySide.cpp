@@ -52,9 +52,10 @@ namespace zoridozo {
 //    line edit keeps it as a selection past the end, into which the committed
 //    text then falls (it shows selected, and its undo brings that selection
 //    back); the box keeps the replacement within the text. The harness cuts
-//    such a replacement to the text before it applies it, and drops one that
-//    would split a surrogate pair (the half left behind reads as a strong
-//    left-to-right character to the box, not to the line edit's layout).
+//    such a replacement to the text before it applies it, and commits at the
+//    cursor instead of one that would split a surrogate pair (the half left
+//    behind reads as a strong left-to-right character to the box, not to the
+//    line edit's layout).
 namespace {
 
 QString TextOf(const QString& step) {
@@ -262,7 +263,7 @@ QString SideBySide::Step(const QString& step) {
     const int selected = static_cast<int>(box_->SelectedText().size());
     const int cursor = box_->HasSelectedText() ? box_->SelectionStart() : box_->CursorPosition();
     const QStringList parts = TextOf(step).split(QLatin1Char(','));
-    const int start = parts.value(1).toInt();
+    int start = parts.value(1).toInt();
     const int from = std::max(0, cursor + start);
     int length = std::min(parts.value(2).toInt(),
                           std::max(0, static_cast<int>(text.size()) - selected - from));
@@ -275,6 +276,7 @@ QString SideBySide::Step(const QString& step) {
              after.at(at - 1).isHighSurrogate();
     };
     if (splits(from) || splits(from + length)) {
+      start = 0;
       length = 0;
     }
     applied = QStringLiteral("commit:%1,%2,%3").arg(parts.value(0)).arg(start).arg(length);
