@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "SideBySide.h"
 #include "ui/common/CaptionFont.h"
 #include "ui/mainwindow/TextBox.h"
 
@@ -641,6 +642,64 @@ void TextBoxTest::drawingReadsTheWholeText() {
   QTest::keyClick(&box, Qt::Key_End);
   QTest::keyClick(&box, Qt::Key_7);
   QCOMPARE(box.Text(), text + QStringLiteral("7"));
+}
+
+// Steps that mix keys, the mouse, input methods and the menu, each compared
+// with the line edit after it (SideBySide lists the accepted differences).
+void TextBoxTest::sideBySide_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QStringList>("steps");
+  QTest::newRow("a click on a composition, then typing and Backspace")
+      << "" << QStringList{"compose:ka,2", "click:20,9", "type:5", "type:6", "key:Backspace"};
+  QTest::newRow("a click before a composition ends it")
+      << "123" << QStringList{"compose:ka,2", "click:4,9", "type:5", "key:Backspace", "key:End"};
+  QTest::newRow("a strong letter typed before the first strong one")
+      << "abc 50" << QStringList{"key:Home", "type:ש", "key:Right", "key:Ctrl+Right"};
+  QTest::newRow("a deletion leaves only right-to-left letters")
+      << QString::fromUtf8("ל")
+      << QStringList{"key:Home", "type:ح", "key:Ctrl+Delete", "key:Right"};
+  QTest::newRow("a drag below the box selects to the end")
+      << "12345" << QStringList{"drag:10,9,20,24", "key:Shift+Left"};
+  QTest::newRow("a drag above the box selects to the start")
+      << "12345" << QStringList{"drag:30,9,35,-6", "key:Shift+Right"};
+  QTest::newRow("a drag across, within the threshold") << "12345" << QStringList{"drag:30,9,10,15"};
+  QTest::newRow("the menu's Delete ends the undo step")
+      << "4." << QStringList{"key:Shift+Left", "menu:Delete", "type:0", "key:Ctrl+Z", "key:Ctrl+Z"};
+  QTest::newRow("menu Select All, Delete, typing, undo")
+      << "400" << QStringList{"menu:Select All", "menu:Delete", "type:5", "key:Ctrl+Z"};
+  QTest::newRow("Paste is off with an empty text on the clipboard")
+      << "50" << QStringList{"clip:", "menu:Paste", "clip:7", "menu:Paste"};
+  QTest::newRow("no menu during a composition")
+      << "50" << QStringList{"compose:ka,2", "menu:Select All", "compose:,0", "menu:Select All"};
+  QTest::newRow("a double click on a composition selects no word")
+      << "5" << QStringList{"compose:ka,1", "dclick:40,9", "key:Shift+Left"};
+  QTest::newRow("the Windows direction keys")
+      << "50" << QStringList{"dir:R", "key:Right", "type:7", "dir:L", "key:Right", "key:Ctrl+Left"};
+}
+
+void TextBoxTest::sideBySide() {
+  QFETCH(QString, text);
+  QFETCH(QStringList, steps);
+  QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+  zoridozo::SideBySide pair(text);
+  const QString difference = pair.Run(steps);
+  QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Seeded random runs of every kind of step, a fixed set of seeds.
+void TextBoxTest::differential_data() {
+  QTest::addColumn<quint64>("seed");
+  for (quint64 seed = 1; seed <= 12; ++seed) {
+    QTest::addRow("seed %llu", static_cast<unsigned long long>(seed)) << seed;
+  }
+}
+
+void TextBoxTest::differential() {
+  QFETCH(quint64, seed);
+  QGuiApplication::clipboard()->setText(QStringLiteral("42 x"));
+  zoridozo::SideBySide pair(QStringLiteral("80"));
+  const QString difference = pair.Run(zoridozo::SideBySide::RandomSteps(seed, 300));
+  QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_MAIN(TextBoxTest)

@@ -27,4 +27,8 @@ class TextBoxTest : public QObject {
   void undoOfALongText();
   void historyStaysBounded();
   void drawingReadsTheWholeText();
+  void sideBySide_data();
+  void sideBySide();
+  void differential_data();
+  void differential();
 };

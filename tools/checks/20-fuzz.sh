@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Fuzzes TextToNumber and the three drawings for a bounded time each.
+# Fuzzes TextToNumber, the three drawings and the text box for a bounded time
+# each.
 #
 # Builds the libFuzzer targets of tests/fuzz with clang in a tree of their own
-# (no Qt and no other test needed), then runs both, side by side when JOBS allows, each starting
+# (no window and no other test needed; the text box and Qt's line edit run
+# offscreen), then runs them, side by side when JOBS allows, each starting
 # from its committed seed corpus. Any finding fails the check: a mismatch with
-# the reference model, a bad point on a checking surface, a sanitizer report,
-# an input slower than 10 s or a run above 2 GB. The log and the offending
+# the reference model, a bad point on a checking surface, the text box
+# disagreeing with the line edit, a sanitizer report, an input slower than
+# 10 s or a run above 2 GB. The log and the offending
 # input are printed; the input is kept under the tree's fuzz-work/ folder.
 #
 #   FUZZ_BUILD_DIR  the tree (default: build-fuzz in the source root)
@@ -23,7 +26,7 @@ command -v clang++ >/dev/null || { echo "20-fuzz: clang++ not found (Debian pack
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORIDOZO_WERROR=ON -DZORIDOZO_FUZZ=ON -DZORIDOZO_BUILD_TESTS=OFF \
   -DZORIDOZO_BUILD_UI=OFF -DZORIDOZO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$jobs" --target fuzz_text_to_number fuzz_drawings
+cmake --build "$build" --parallel "$jobs" --target fuzz_text_to_number fuzz_drawings fuzz_text_box
 
 # fuzz <target> <seed corpus folder> [libFuzzer options...]
 fuzz() {
@@ -60,4 +63,9 @@ else
   fuzz fuzz_text_to_number text-to-number -dict="$root/tests/fuzz/text-to-number.dict" || status=1
   fuzz fuzz_drawings drawings || status=1
 fi
+# Qt and fontconfig keep their font caches for the life of the program, and
+# fontconfig's are unreachable at exit: no leak of an input's, so leaks are
+# not looked for in this one.
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen fuzz fuzz_text_box text-box \
+  -detect_leaks=0 || status=1
 exit "$status"

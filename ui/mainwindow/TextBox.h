@@ -2,13 +2,14 @@
 
 #include <QBasicTimer>
 #include <QClipboard>
-#include <QList>
 #include <QPoint>
 #include <QString>
-#include <QTextLayout>
 #include <QWidget>
+#include <utility>
 
 #include "ui/mainwindow/EditHistory.h"
+#include "ui/mainwindow/TextBoxModel.h"
+#include "ui/mainwindow/TextLayoutWindow.h"
 
 class QMenu;
 class QStyleOptionFrame;
@@ -27,30 +28,44 @@ namespace zoridozo {
 // Mixed-direction text is ordered within that window, which is the whole
 // line's order wherever a run of one direction is shorter than the window.
 //
+// After an edit the view keeps the character at its left edge where it is;
+// a line edit keeps the pixel offset instead. The box keeps the character
+// because it lays out only a window of the text: a pixel offset means
+// nothing once another window is laid out, and the character the user was
+// reading stays in place. The two differ only once the text is wider than
+// the box.
+//
+// It is built as Qt builds its line edit on a line control: a TextBoxModel
+// (text, cursor, selection, history, direction, composition; no widget), a
+// TextLayoutWindow (what is laid out, and the view's scroll), and this
+// widget, which turns events into commands, paints, and talks to input
+// methods, drag and drop and the context menu.
+//
 // The undo history is an EditHistory: bounded in memory, so that replacing a
 // long text frees it. Setting a text with SetText() clears it.
 //
 // Text() returns the whole text (shared, not copied). Never throws, except
 // std::bad_alloc when memory runs out.
-class TextBox : public QWidget {
+class TextBox : public QWidget, private TextBoxModel::Listener {
   Q_OBJECT
 
  public:
-  static constexpr int WindowUnits = 2048;
+  static constexpr int WindowUnits = TextLayoutWindow::Units;
 
   explicit TextBox(QWidget* parent = nullptr);
   ~TextBox() override;
 
-  [[nodiscard]] const QString& Text() const noexcept { return text_; }
+  [[nodiscard]] const QString& Text() const noexcept { return model_.Text(); }
   // Replaces the whole text, cursor at its end, no selection, no undo.
   void SetText(const QString& text);
 
-  [[nodiscard]] int CursorPosition() const noexcept { return cursor_; }
+  [[nodiscard]] int CursorPosition() const noexcept { return model_.Cursor(); }
   void SetCursorPosition(int position);
-  [[nodiscard]] bool HasSelectedText() const noexcept;
-  [[nodiscard]] QString SelectedText() const;
-  [[nodiscard]] int SelectionStart() const noexcept;  // -1 without a selection
-  [[nodiscard]] int SelectionEnd() const noexcept;    // -1 without a selection
+  [[nodiscard]] bool HasSelectedText() const noexcept { return model_.HasSelectedText(); }
+  [[nodiscard]] QString SelectedText() const { return model_.SelectedText(); }
+  // -1 without a selection.
+  [[nodiscard]] int SelectionStart() const noexcept { return model_.SelectionStart(); }
+  [[nodiscard]] int SelectionEnd() const noexcept { return model_.SelectionEnd(); }
   // Selects `length` units from `start` (negative: backwards), the cursor at
   // the far end.
   void SetSelection(int start, int length);
@@ -66,19 +81,23 @@ class TextBox : public QWidget {
   void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
   void Undo();
   void Redo();
-  [[nodiscard]] bool IsUndoAvailable() const noexcept { return history_.CanUndo(); }
-  [[nodiscard]] bool IsRedoAvailable() const noexcept { return history_.CanRedo(); }
-  [[nodiscard]] const EditHistory& History() const noexcept { return history_; }
+  [[nodiscard]] bool IsUndoAvailable() const noexcept { return model_.History().CanUndo(); }
+  [[nodiscard]] bool IsRedoAvailable() const noexcept { return model_.History().CanRedo(); }
+  [[nodiscard]] const EditHistory& History() const noexcept { return model_.History(); }
 
-  // The direction of the whole text: that of its first strong character.
-  [[nodiscard]] Qt::LayoutDirection TextDirection() const noexcept { return direction_; }
+  // The direction the box lays its text out in: that of the text's first
+  // strong character, unless the user chose one with the Windows direction
+  // keys (Ctrl and the left or right Shift), which then holds.
+  [[nodiscard]] Qt::LayoutDirection TextDirection() const noexcept { return model_.Direction(); }
+  // Whether an input method's composition is shown at the cursor.
+  [[nodiscard]] bool IsComposing() const noexcept { return model_.IsComposing(); }
 
   // What the box shows and where, for input methods and screen readers.
   // Rectangles are in widget coordinates; a position outside the laid-out
   // window has an empty rectangle.
   [[nodiscard]] QRect CursorRectangle();
   [[nodiscard]] QRect CharacterRectangle(int position);
-  // The text position at a widget x, -1 when nothing is laid out there.
+  // The text position at a widget x.
   [[nodiscard]] int PositionAt(int x);
   // The start and end of the word, sentence or grapheme around `position`,
   // found on a window of the text around it.
@@ -113,82 +132,46 @@ class TextBox : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  class Buffer;
+  struct KeyBinding;
+
+  void TextReplaced(int position, const QString& removed, const QString& inserted) override;
+  void CommitComposition() override;
 
   void InitStyleOption(QStyleOptionFrame& option) const;
   [[nodiscard]] QRect ContentsRect() const;
-  // Lays out the window again if the text changed or the cursor neared its
-  // edge.
-  void EnsureLayout();
-  void Layout(int around);
-  [[nodiscard]] int Local(int position) const noexcept;
-  [[nodiscard]] int NextCursorPosition(int position);
-  [[nodiscard]] int PreviousCursorPosition(int position);
-  [[nodiscard]] int NextWord(int position) const noexcept;
-  [[nodiscard]] int PreviousWord(int position) const noexcept;
-  [[nodiscard]] qreal CursorToX(int position);
-  [[nodiscard]] int XToPosition(int x);
-  [[nodiscard]] QRect ControlRect(const QRect& rect);
+  [[nodiscard]] int LineWidth() const;
+  // From the view's coordinates to the widget's.
+  [[nodiscard]] QRect ControlRect(const QRect& rect) const;
+  [[nodiscard]] int ViewX(int x) const;
   void UpdateScroll();
 
-  // The editing primitives, with the line edit's undo records.
+  // The commands with what the widget does after each.
   void MoveCursor(int position, bool mark);
   void CursorForward(bool mark, int steps);
-  void CursorWordForward(bool mark);
-  void CursorWordBackward(bool mark);
-  void SelectWordAt(int position);
-  void RemoveSelectedText();
-  void InternalInsert(const QString& text);
-  void InternalDelete(bool was_backspace);
-  void FinishChange(bool text_changed);
-  void ApplyHistory(const EditHistory::Outcome& outcome);
-  // The one place the text changes; returns what it removed.
-  QString ReplaceText(int position, int removed, const QString& inserted);
-  void ScanDirection(int from, int inserted);
-  void InternalDeselect() noexcept;
+  void CursorWord(bool forward, bool mark);
+  void DeleteSelected();
+  void FinishChange();
   void OnSelectionChanged();
+  void NotifyCursor();
+  // Whether a mouse event falls on the composition, which is the input
+  // method's; a release there is passed on to it.
+  bool MouseOnComposition(QMouseEvent* event);
   void ShortcutOverride(QKeyEvent* event) const;
+  [[nodiscard]] bool TypeText(const QKeyEvent& event);
   void RestartBlinking();
   void SetCursorVisible(bool visible);
-  void UpdateCursor();
-  void CommitPreedit();
-  void NotifyCursor();
   [[nodiscard]] QMenu* StandardContextMenu();
 
-  QString text_;
-  int cursor_ = 0;
-  int selection_start_ = 0;
-  int selection_end_ = 0;
-  EditHistory history_;
-  Qt::LayoutDirection direction_ = Qt::LeftToRight;
-  int first_strong_ = -1;  // -1: none
-
-  QTextLayout layout_;
-  bool layout_dirty_ = true;
-  int window_start_ = 0;
-  int window_end_ = 0;
-  int ascent_ = 0;
-  int hscroll_ = 0;  // from the window's left edge
+  TextBoxModel model_{*this};
+  TextLayoutWindow window_{model_};
   int vscroll_ = 0;
-  // The view survives laying out a new window through the text position at
-  // its left edge and that position's distance from the edge.
-  int anchor_ = 0;
-  qreal anchor_offset_ = 0;
-  bool anchor_valid_ = false;
-
-  QString preedit_;
-  int preedit_cursor_ = -1;
-  bool hide_cursor_ = false;
-  QList<QTextLayout::FormatRange> preedit_formats_;
-
   bool cursor_visible_ = false;
   bool blink_on_ = true;
   QBasicTimer blink_timer_;
+  QPoint press_;  // where the last button went down
   QBasicTimer triple_click_timer_;
   QPoint triple_click_;
   int last_cursor_ = 0;
-  bool text_dirty_ = false;
-  bool selection_dirty_ = false;
 };
 
 }  // namespace zoridozo

@@ -1,0 +1,197 @@
+#include "ui/mainwindow/TextLayoutWindow.h"
+
+#include <algorithm>
+
+namespace zoridozo {
+
+namespace {
+
+// The window is laid out again when the cursor comes this close to its edge.
+constexpr int Slack = TextLayoutWindow::Units / 4;
+// A grapheme is not split at a window edge unless it is longer than this.
+constexpr int GraphemeReach = 64;
+
+// Whether a window may start or end before `position`: not inside a
+// surrogate pair, and not before a combining mark.
+bool SplitsGrapheme(const QString& text, int position) {
+  if (position <= 0 || position >= text.size()) {
+    return false;
+  }
+  const QChar c = text.at(position);
+  return c.isLowSurrogate() || c.isMark() || c.unicode() == 0x200D ||
+         (c.unicode() >= 0xFE00 && c.unicode() <= 0xFE0F);
+}
+
+}  // namespace
+
+void TextLayoutWindow::SetFont(const QFont& font) {
+  font_ = font;
+  dirty_ = true;
+}
+
+void TextLayoutWindow::TextReplaced(int position, int removed, int inserted) noexcept {
+  if (anchor_ > position) {
+    anchor_ = anchor_ >= position + removed ? anchor_ - removed + inserted : position;
+  }
+}
+
+void TextLayoutWindow::ResetView() noexcept {
+  anchor_valid_ = false;
+  hscroll_ = 0;
+  dirty_ = true;
+}
+
+int TextLayoutWindow::WindowPosition(int position) const noexcept {
+  return std::clamp(position, start_, end_) - start_;
+}
+
+void TextLayoutWindow::Ensure(int line_width) {
+  const int cursor = model_.Cursor();
+  const int size = model_.Size();
+  const bool comfortable = (start_ == 0 || cursor - start_ >= Slack) &&
+                           (end_ == size || end_ - cursor >= Slack) && cursor >= start_ &&
+                           cursor <= end_;
+  if (dirty_ || revision_ != model_.Revision() || !comfortable) {
+    LayOut(cursor, line_width);
+  }
+}
+
+void TextLayoutWindow::LayOut(int around, int line_width) {
+  const QString& text = model_.Text();
+  const int size = model_.Size();
+  const int cursor = model_.Cursor();
+  int start = std::max(0, around - Units);
+  int end = std::min(size, around + Units);
+  for (int step = 0; step < GraphemeReach && SplitsGrapheme(text, start); ++step) {
+    --start;
+  }
+  for (int step = 0; step < GraphemeReach && SplitsGrapheme(text, end); ++step) {
+    ++end;
+  }
+  QString shown = text.mid(start, end - start);
+  for (QChar& c : shown) {
+    if (ShownAsBlank(c)) {
+      c = QLatin1Char(' ');
+    }
+  }
+  start_ = start;
+  end_ = end;
+  dirty_ = false;
+  revision_ = model_.Revision();
+
+  layout_.setFont(font_);
+  layout_.setText(shown);
+  QTextOption option = layout_.textOption();
+  option.setTextDirection(model_.Direction());
+  option.setFlags(QTextOption::IncludeTrailingSpaces);
+  layout_.setTextOption(option);
+  if (model_.IsComposing() && cursor >= start && cursor <= end) {
+    layout_.setPreeditArea(cursor - start, model_.Composition());
+    QList<QTextLayout::FormatRange> formats = model_.CompositionFormats();
+    for (QTextLayout::FormatRange& range : formats) {
+      range.start -= start;
+    }
+    layout_.setFormats(formats);
+  } else if (!layout_.preeditAreaText().isEmpty() || !layout_.formats().isEmpty()) {
+    layout_.setPreeditArea(-1, QString());
+    layout_.clearFormats();
+  }
+  layout_.beginLayout();
+  QTextLine line = layout_.createLine();
+  layout_.endLayout();
+  ascent_ = qRound(line.ascent());
+  if (anchor_valid_ && anchor_ >= start && anchor_ <= end) {
+    hscroll_ = qRound(line.cursorToX(anchor_ - start) - anchor_offset_);
+  } else if (anchor_valid_) {
+    // The view lay far from the cursor: the cursor comes in at the edge it
+    // scrolls in from, as on the whole line. Logically before the cursor is
+    // visually left of it in a left-to-right text, right of it otherwise.
+    const bool view_left = (anchor_ < cursor) == (model_.Direction() == Qt::LeftToRight);
+    const int cursor_x = qRound(line.cursorToX(WindowPosition(cursor)));
+    hscroll_ = view_left ? cursor_x - line_width + 1 : cursor_x;
+  }
+}
+
+// A step from a position near the window's edge, or in a window laid out for
+// an older text, lays out a window around that position first.
+void TextLayoutWindow::EnsureAround(int position, int line_width) {
+  if (position < start_ + Slack || position > end_ - Slack || dirty_ ||
+      revision_ != model_.Revision()) {
+    LayOut(position, line_width);
+  }
+}
+
+int TextLayoutWindow::NextCursorPosition(int position, int line_width) {
+  EnsureAround(position, line_width);
+  return start_ + layout_.nextCursorPosition(WindowPosition(position));
+}
+
+int TextLayoutWindow::PreviousCursorPosition(int position, int line_width) {
+  EnsureAround(position, line_width);
+  return start_ + layout_.previousCursorPosition(WindowPosition(position));
+}
+
+int TextLayoutWindow::CursorLinePosition() const noexcept {
+  const int composed = model_.CompositionCursor() != -1 ? model_.CompositionCursor() : 0;
+  return WindowPosition(model_.Cursor()) + composed;
+}
+
+int TextLayoutWindow::CursorX(int line_width) {
+  Ensure(line_width);
+  return qRound(Line().cursorToX(CursorLinePosition()));
+}
+
+int TextLayoutWindow::LinePositionAt(int x, int line_width) {
+  Ensure(line_width);
+  return start_ + Line().xToCursor(x + hscroll_, QTextLine::CursorBetweenCharacters);
+}
+
+int TextLayoutWindow::PositionAt(int x, int line_width) {
+  // The laid-out line holds the composition at the cursor: a position on it
+  // is the cursor's, one after it lies that much further along the line than
+  // in the text.
+  const int at = LinePositionAt(x, line_width);
+  const int cursor = model_.Cursor();
+  const auto composed = static_cast<int>(model_.Composition().size());
+  if (at <= cursor) {
+    return at;
+  }
+  return at <= cursor + composed ? cursor : at - composed;
+}
+
+std::optional<std::pair<int, int>> TextLayoutWindow::CharacterSpan(int position, int line_width) {
+  Ensure(line_width);
+  if (position < start_ || position >= end_) {
+    return std::nullopt;
+  }
+  const QTextLine line = Line();
+  const qreal x1 = line.cursorToX(position - start_);
+  const qreal x2 = line.cursorToX(position - start_ + 1);
+  return std::pair{qRound(std::min(x1, x2)), qRound(std::max(x1, x2))};
+}
+
+void TextLayoutWindow::Scroll(int line_width, Qt::Alignment alignment) {
+  Ensure(line_width);
+  const QTextLine line = Line();
+  const int cursor_x = CursorX(line_width);
+  const int size = model_.Size();
+  const bool whole = start_ == 0 && end_ == size;
+  const bool at_end = end_ == size;
+  const int width_used = qRound(line.naturalTextWidth()) + 1;
+  if (whole && width_used <= line_width) {
+    hscroll_ = (alignment & Qt::AlignRight) != 0 ? width_used - line_width + 1 : 0;
+  } else if (cursor_x - hscroll_ >= line_width) {
+    hscroll_ = cursor_x - line_width + 1;
+  } else if (cursor_x - hscroll_ < 0 && (!at_end || hscroll_ < width_used)) {
+    hscroll_ = cursor_x;
+  } else if (at_end && width_used - hscroll_ < line_width) {
+    hscroll_ = width_used - line_width + 1;
+  } else if (start_ == 0) {
+    hscroll_ = qMax(0, hscroll_);
+  }
+  anchor_ = start_ + line.xToCursor(hscroll_);
+  anchor_offset_ = line.cursorToX(anchor_ - start_) - hscroll_;
+  anchor_valid_ = true;
+}
+
+}  // namespace zoridozo
