@@ -4,13 +4,13 @@
 #include <QAccessibleWidget>
 #include <QPushButton>
 
-#include "ui/mainwindow/ModalityAnnouncer.h"
 #include "ui/mainwindow/AccessibleCommandButton.h"
 #include "ui/mainwindow/AccessibleControl.h"
+#include "ui/mainwindow/AccessibleTextBox.h"
 #include "ui/mainwindow/DrawingNotice.h"
+#include "ui/mainwindow/ModalityAnnouncer.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/TextBox.h"
-#include "ui/mainwindow/TextBoxAccessible.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 
 namespace zoridozo {
@@ -31,7 +31,7 @@ QAccessibleInterface* MainWindowInterface(const QString& /*class_name*/, QObject
     return new AccessibleCommandButton(button);
   }
   if (auto* box = qobject_cast<TextBox*>(widget)) {
-    return new TextBoxAccessible(box);
+    return new AccessibleTextBox(box);
   }
   if (qobject_cast<PicArea*>(widget) != nullptr) {
     return new AccessibleControl(widget, QAccessible::Graphic);

@@ -12,7 +12,7 @@
 #include <QTimerEvent>
 #include <algorithm>
 
-#include "ui/mainwindow/TextBoxAccessible.h"
+#include "ui/mainwindow/AccessibleTextBox.h"
 
 namespace zoridozo {
 

@@ -1,4 +1,4 @@
-#include "ui/mainwindow/TextBoxAccessible.h"
+#include "ui/mainwindow/AccessibleTextBox.h"
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -11,7 +11,7 @@ namespace {
 
 QAccessibleInterface* Factory(const QString& /*class_name*/, QObject* object) {
   if (auto* box = qobject_cast<TextBox*>(object)) {
-    return new TextBoxAccessible(box);
+    return new AccessibleTextBox(box);
   }
   return nullptr;
 }
@@ -73,21 +73,21 @@ void InstallTextBoxAccessibility() {
   (void)installed;
 }
 
-TextBoxAccessible::TextBoxAccessible(TextBox* box)
+AccessibleTextBox::AccessibleTextBox(TextBox* box)
     : AccessibleControl(box, QAccessible::EditableText) {}
 
-TextBox* TextBoxAccessible::Box() const {
+TextBox* AccessibleTextBox::Box() const {
   return static_cast<TextBox*>(widget());
 }
 
-QString TextBoxAccessible::text(QAccessible::Text kind) const {
+QString AccessibleTextBox::text(QAccessible::Text kind) const {
   if (kind == QAccessible::Value) {
     return Box()->Text();
   }
   return AccessibleControl::text(kind);
 }
 
-void TextBoxAccessible::setText(QAccessible::Text kind, const QString& text) {
+void AccessibleTextBox::setText(QAccessible::Text kind, const QString& text) {
   if (kind != QAccessible::Value) {
     AccessibleControl::setText(kind, text);
     return;
@@ -97,7 +97,7 @@ void TextBoxAccessible::setText(QAccessible::Text kind, const QString& text) {
   }
 }
 
-QAccessible::State TextBoxAccessible::state() const {
+QAccessible::State AccessibleTextBox::state() const {
   // While a modal window is shown the box is refused like the keyboard:
   // disabled, not editable, and its text, cursor and selection stay.
   QAccessible::State state = AccessibleControl::state();
@@ -107,7 +107,7 @@ QAccessible::State TextBoxAccessible::state() const {
   return state;
 }
 
-void* TextBoxAccessible::interface_cast(QAccessible::InterfaceType type) {
+void* AccessibleTextBox::interface_cast(QAccessible::InterfaceType type) {
   if (type == QAccessible::TextInterface) {
     return static_cast<QAccessibleTextInterface*>(this);
   }
@@ -117,7 +117,7 @@ void* TextBoxAccessible::interface_cast(QAccessible::InterfaceType type) {
   return AccessibleControl::interface_cast(type);
 }
 
-void TextBoxAccessible::selection(int index, int* start, int* end) const {
+void AccessibleTextBox::selection(int index, int* start, int* end) const {
   *start = *end = 0;
   if (index == 0 && Box()->HasSelectedText()) {
     *start = Box()->SelectionStart();
@@ -125,21 +125,21 @@ void TextBoxAccessible::selection(int index, int* start, int* end) const {
   }
 }
 
-int TextBoxAccessible::selectionCount() const {
+int AccessibleTextBox::selectionCount() const {
   return Box()->HasSelectedText() ? 1 : 0;
 }
 
-void TextBoxAccessible::addSelection(int start, int end) {
+void AccessibleTextBox::addSelection(int start, int end) {
   setSelection(0, start, end);
 }
 
-void TextBoxAccessible::removeSelection(int index) {
+void AccessibleTextBox::removeSelection(int index) {
   if (index == 0 && Usable()) {
     Box()->Deselect();
   }
 }
 
-void TextBoxAccessible::setSelection(int index, int start, int end) {
+void AccessibleTextBox::setSelection(int index, int start, int end) {
   if (index != 0 || !Usable()) {
     return;
   }
@@ -159,24 +159,24 @@ void TextBoxAccessible::setSelection(int index, int start, int end) {
   Box()->SetSelection(start, end - start);
 }
 
-int TextBoxAccessible::cursorPosition() const {
+int AccessibleTextBox::cursorPosition() const {
   return Box()->CursorPosition();
 }
 
-void TextBoxAccessible::setCursorPosition(int position) {
+void AccessibleTextBox::setCursorPosition(int position) {
   if (Usable()) {
     Box()->SetCursorPosition(Position(Box()->Text(), position));
   }
 }
 
-QString TextBoxAccessible::text(int start, int end) const {
+QString AccessibleTextBox::text(int start, int end) const {
   // The same range deleteText() removes, so that a cut copies what it removes.
   const QString& all = Box()->Text();
   const std::pair<int, int> range = Range(all, start, end);
   return all.mid(range.first, range.second - range.first);
 }
 
-std::pair<int, int> TextBoxAccessible::Unit(int offset,
+std::pair<int, int> AccessibleTextBox::Unit(int offset,
                                             QAccessible::TextBoundaryType boundary) const {
   const auto size = static_cast<int>(Box()->Text().size());
   switch (boundary) {
@@ -192,7 +192,7 @@ std::pair<int, int> TextBoxAccessible::Unit(int offset,
   }
 }
 
-QString TextBoxAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
+QString AccessibleTextBox::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
                                             int* start, int* end) const {
   const std::pair<int, int> here = Unit(offset, boundary);
   if (here.first <= 0) {
@@ -205,7 +205,7 @@ QString TextBoxAccessible::textBeforeOffset(int offset, QAccessible::TextBoundar
   return text(*start, *end);
 }
 
-QString TextBoxAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
+QString AccessibleTextBox::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
                                            int* start, int* end) const {
   const std::pair<int, int> here = Unit(offset, boundary);
   if (here.second >= characterCount()) {
@@ -218,7 +218,7 @@ QString TextBoxAccessible::textAfterOffset(int offset, QAccessible::TextBoundary
   return text(*start, *end);
 }
 
-QString TextBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundary,
+QString AccessibleTextBox::textAtOffset(int offset, QAccessible::TextBoundaryType boundary,
                                         int* start, int* end) const {
   const std::pair<int, int> here = Unit(offset, boundary);
   *start = here.first;
@@ -226,11 +226,11 @@ QString TextBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTyp
   return text(*start, *end);
 }
 
-int TextBoxAccessible::characterCount() const {
+int AccessibleTextBox::characterCount() const {
   return static_cast<int>(Box()->Text().size());
 }
 
-QRect TextBoxAccessible::characterRect(int offset) const {
+QRect AccessibleTextBox::characterRect(int offset) const {
   const QRect local = Box()->CharacterRectangle(offset);
   if (local.isEmpty()) {
     return {};
@@ -238,7 +238,7 @@ QRect TextBoxAccessible::characterRect(int offset) const {
   return {Box()->mapToGlobal(local.topLeft()), local.size()};
 }
 
-int TextBoxAccessible::offsetAtPoint(const QPoint& point) const {
+int AccessibleTextBox::offsetAtPoint(const QPoint& point) const {
   const QPoint local = Box()->mapFromGlobal(point);
   if (!Box()->rect().contains(local)) {
     return -1;
@@ -246,7 +246,7 @@ int TextBoxAccessible::offsetAtPoint(const QPoint& point) const {
   return Box()->PositionAt(local.x());
 }
 
-void TextBoxAccessible::scrollToSubstring(int start, int end) {
+void AccessibleTextBox::scrollToSubstring(int start, int end) {
   if (!Usable()) {
     return;
   }
@@ -255,7 +255,7 @@ void TextBoxAccessible::scrollToSubstring(int start, int end) {
   Box()->SetCursorPosition(range.first);
 }
 
-QString TextBoxAccessible::attributes(int /*offset*/, int* start, int* end) const {
+QString AccessibleTextBox::attributes(int /*offset*/, int* start, int* end) const {
   // The text is plain: one run without attributes over all of it. An empty
   // run at the offset makes Orca read the value without its last character.
   *start = 0;
@@ -263,7 +263,7 @@ QString TextBoxAccessible::attributes(int /*offset*/, int* start, int* end) cons
   return {};
 }
 
-void TextBoxAccessible::deleteText(int start, int end) {
+void AccessibleTextBox::deleteText(int start, int end) {
   if (!Usable()) {
     return;
   }
@@ -277,7 +277,7 @@ void TextBoxAccessible::deleteText(int start, int end) {
   Box()->Delete();
 }
 
-void TextBoxAccessible::insertText(int offset, const QString& text) {
+void AccessibleTextBox::insertText(int offset, const QString& text) {
   if (!Usable()) {
     return;
   }
@@ -287,7 +287,7 @@ void TextBoxAccessible::insertText(int offset, const QString& text) {
   Box()->Insert(WholePairs(text));
 }
 
-void TextBoxAccessible::replaceText(int start, int end, const QString& text) {
+void AccessibleTextBox::replaceText(int start, int end, const QString& text) {
   if (!Usable()) {
     return;
   }

@@ -18,11 +18,11 @@ class TextBox;
 // disabled and not editable, and neither its text, its cursor nor its
 // selection can be changed. Never throws,
 // except std::bad_alloc when memory runs out.
-class TextBoxAccessible final : public AccessibleControl,
+class AccessibleTextBox final : public AccessibleControl,
                                 public QAccessibleTextInterface,
                                 public QAccessibleEditableTextInterface {
  public:
-  explicit TextBoxAccessible(TextBox* box);
+  explicit AccessibleTextBox(TextBox* box);
 
   [[nodiscard]] QString text(QAccessible::Text kind) const override;
   void setText(QAccessible::Text kind, const QString& text) override;
@@ -61,7 +61,7 @@ class TextBoxAccessible final : public AccessibleControl,
   [[nodiscard]] std::pair<int, int> Unit(int offset, QAccessible::TextBoundaryType boundary) const;
 };
 
-// Makes Qt's accessibility ask TextBoxAccessible for every TextBox. Safe to
+// Makes Qt's accessibility ask AccessibleTextBox for every TextBox. Safe to
 // call more than once.
 void InstallTextBoxAccessibility();
 
