@@ -1,11 +1,10 @@
-#include "AboutWindowsTest.h"
-
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QObject>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "tests/support/RecordingOpenService.h"
 
 #include "ProductInfo.h"
 #include "ui/about/AboutWindows.h"
@@ -24,6 +24,49 @@
 #include "ui/about/frmAboutProduct.h"
 #include "ui/about/frmAboutProgrammer.h"
 #include "ui/platform/WebPageLauncher.h"
+
+class AboutWindowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup();
+
+  void windowFrame_data();
+  void windowFrame();
+  void controls_data();
+  void controls();
+  void stackingOrder_data();
+  void stackingOrder();
+  void pixels_data();
+  void pixels();
+  void titleShowsTheBannerAroundItsLetters();
+  void captionsFitTheirLabels_data();
+  void captionsFitTheirLabels();
+
+  void clickMap_data();
+  void clickMap();
+  void linkAsksOncePerClickOwnedByTheWindow();
+  void keysDoNothing_data();
+  void keysDoNothing();
+
+  void showHideAndClose_data();
+  void showHideAndClose();
+  void belongsToTheMainWindow_data();
+  void belongsToTheMainWindow();
+  void mainWindowTakesNoInputAndStaysAsItWas_data();
+  void mainWindowTakesNoInputAndStaysAsItWas();
+  void oneModalWindowAtATime_data();
+  void oneModalWindowAtATime();
+  void hiddenWindowsElementsDoNothing_data();
+  void hiddenWindowsElementsDoNothing();
+
+  void donationDomain_data();
+  void donationDomain();
+  void noteAndLinkCaptions();
+
+ private:
+  zoridozo::RecordingOpenService service_;
+};
 
 using namespace zoridozo;
 
@@ -870,3 +913,5 @@ void AboutWindowsTest::noteAndLinkCaptions() {
 }
 
 QTEST_MAIN(AboutWindowsTest)
+
+#include "AboutWindowsTest.moc"

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QByteArray>
+#include <QObject>
 
 #include <QApplication>
 #include <QFile>
@@ -16,10 +18,37 @@
 #include <vector>
 
 #include "ProductInfo.h"
-#include "WebPageLauncherTest.h"
 #include "tests/support/RecordingOpenService.h"
 #include "ui/platform/WebPageLauncher.h"
 #include "ui/platform/XdgOpenService.h"
+
+class WebPageLauncherTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void platformServiceIsBoundAtFirstRequestAndKept();
+  void requestCarriesTheFixedValues_data();
+  void requestCarriesTheFixedValues();
+  void ownerIsReadAtEachRequest();
+  void everyCallMakesOneRequest();
+  void openerGetsTheTextAsItsOnlyArgument_data();
+  void openerGetsTheTextAsItsOnlyArgument();
+  void failedStartLeavesNothing_data();
+  void failedStartLeavesNothing();
+  void startWithClosedStreams();
+  void missingOpenerIsSilentUntilFound();
+  void pipelineEndsWithTheProgram_data();
+  void pipelineEndsWithTheProgram();
+  void endProgramEndsAtOnce_data();
+  void endProgramEndsAtOnce();
+
+ private:
+  QTemporaryDir opener_dir_;
+  QTemporaryDir empty_dir_;
+  QByteArray original_path_;
+};
 
 using namespace zoridozo;
 
@@ -393,3 +422,5 @@ void WebPageLauncherTest::endProgramEndsAtOnce() {
 }
 
 QTEST_MAIN(WebPageLauncherTest)
+
+#include "WebPageLauncherTest.moc"

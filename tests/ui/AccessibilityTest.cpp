@@ -1,9 +1,8 @@
-#include "AccessibilityTest.h"
-
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QObject>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -18,6 +17,25 @@
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void mainWindowIsAFrame();
+  void descriptionsFollowTheDrawings();
+  void modalWindowRefusesTheMainWindow_data();
+  void modalWindowRefusesTheMainWindow();
+  void textBoxReadsAndEdits();
+  void textBoxEditsTheRangeAsked_data();
+  void textBoxEditsTheRangeAsked();
+  void productWindowForAssistiveTechnology();
+  void drawingsAreAnnounced();
+  void textRunCoversTheWholeText_data();
+  void textRunCoversTheWholeText();
+  void informationWindowStartsAtAChild_data();
+  void informationWindowStartsAtAChild();
+};
 
 namespace {
 
@@ -459,3 +477,5 @@ void AccessibilityTest::informationWindowStartsAtAChild() {
 }
 
 QTEST_MAIN(AccessibilityTest)
+
+#include "AccessibilityTest.moc"

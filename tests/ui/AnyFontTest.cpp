@@ -1,11 +1,10 @@
-#include "AnyFontTest.h"
-
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QObject>
 #include <QPainter>
 #include <QTest>
 #include <cstdlib>
@@ -17,6 +16,24 @@
 #include "ui/about/frmAboutProgrammer.h"
 #include "ui/mainwindow/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
+
+// The windows laid out in faces other than the ones they were made for: run
+// under a font configuration that offers DejaVu only (see CMakeLists.txt);
+// boxesShowEveryDigit also under one that offers a face whose blank is
+// twenty times as wide, where no spacing makes the sentences read.
+class AnyFontTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void onlyTheOfferedFacesResolve();
+  void sentencesRead_data();
+  void sentencesRead();
+  void captionsFit_data();
+  void captionsFit();
+  void authorTitleIsWhole();
+  void boxesShowEveryDigit_data();
+  void boxesShowEveryDigit();
+};
 
 namespace {
 
@@ -291,3 +308,5 @@ void AnyFontTest::boxesShowEveryDigit() {
 }
 
 QTEST_MAIN(AnyFontTest)
+
+#include "AnyFontTest.moc"

@@ -1,13 +1,24 @@
-#include "FontFitTest.h"
-
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QObject>
 #include <QPainterPath>
 #include <QTest>
 #include <cmath>
 
 #include "ui/common/CaptionFont.h"
 #include "ui/common/FontFit.h"
+
+class FontFitTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void sentenceSpacing_data();
+  void sentenceSpacing();
+  void captionFont_data();
+  void captionFont();
+  void digitsFont_data();
+  void digitsFont();
+};
 
 using zoridozo::SentenceRow;
 
@@ -135,3 +146,5 @@ void FontFitTest::digitsFont() {
 }
 
 QTEST_MAIN(FontFitTest)
+
+#include "FontFitTest.moc"

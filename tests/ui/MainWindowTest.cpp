@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
+#include <QObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,7 +20,6 @@
 #include <limits>
 #include <string>
 
-#include "MainWindowTest.h"
 #include "signal/Numeric.h"
 #include "signal/StandInWindow.h"
 #include "tests/support/RecordingOpenService.h"
@@ -29,6 +29,48 @@
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 #include "ui/platform/WindowManagerClose.h"
 #include "ui/surface/ImageSurface.h"
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void windowFrame();
+  void controls_data();
+  void controls();
+  void textsFitTheirSentences_data();
+  void textsFitTheirSentences();
+  void stacking_data();
+  void stacking();
+  void tabOrderRoundTrip();
+  void pictureAreaShowsNoFocusMark();
+  void keysThatDoNothing_data();
+  void keysThatDoNothing();
+  void enterClicksTheFocusedButton_data();
+  void enterClicksTheFocusedButton();
+  void resizeRule_data();
+  void resizeRule();
+  void drawButtons_data();
+  void drawButtons();
+  void drawingsSurviveExposure();
+  void accessKeyRDrawsTheRadioFrequency();
+  void frequencyWarningKeepsThePicture_data();
+  void frequencyWarningKeepsThePicture();
+  void informationWindowsLeaveTheWindowAlone_data();
+  void informationWindowsLeaveTheWindowAlone();
+  void clickAfterAModalWindowOpensDoesNothing_data();
+  void clickAfterAModalWindowOpensDoesNothing();
+  void pressOnAHiddenWindowDoesNothing_data();
+  void pressOnAHiddenWindowDoesNothing();
+  void modalWindowsBelongToTheMainWindow_data();
+  void modalWindowsBelongToTheMainWindow();
+  void closeWhileModalEndsOnce_data();
+  void closeWhileModalEndsOnce();
+  void windowManagerCloseTakesOnlyItsMessage_data();
+  void windowManagerCloseTakesOnlyItsMessage();
+  void leavingOpensThePageOnceThenEnds_data();
+  void leavingOpensThePageOnceThenEnds();
+  void leavingWithoutAServiceStillEnds();
+};
 
 namespace {
 
@@ -1125,3 +1167,5 @@ void MainWindowTest::leavingWithoutAServiceStillEnds() {
 }
 
 QTEST_MAIN(MainWindowTest)
+
+#include "MainWindowTest.moc"

@@ -1,15 +1,36 @@
-#include "PaletteTest.h"
-
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QObject>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
 
 #include "ui/about/frmAboutProgrammer.h"
 #include "ui/common/Contrast.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
+
+class PaletteTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanup();
+  void contrastRatio_data();
+  void contrastRatio();
+  void readableOverWhatShowsThrough_data();
+  void readableOverWhatShowsThrough();
+  void pairsReadOnPaintedPixels_data();
+  void pairsReadOnPaintedPixels();
+  void buttonFacesAreFlat_data();
+  void buttonFacesAreFlat();
+  void pressedAndFocusedButtonsShowIt();
+  void runningWindowsFollowANewPalette();
+
+ private:
+  QPalette light_;
+};
 
 Q_DECLARE_METATYPE(QPalette)
 
@@ -409,3 +430,5 @@ void PaletteTest::runningWindowsFollowANewPalette() {
 }
 
 QTEST_MAIN(PaletteTest)
+
+#include "PaletteTest.moc"

@@ -1,15 +1,29 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QObject>
 #include <QTest>
 #include <functional>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include "PercentBoxTest.h"
 #include "ui/mainwindow/PercentBox.h"
 #include "ui/mainwindow/TextBox.h"
+
+class PercentBoxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void keyTable_data();
+  void keyTable();
+  void singleKeys_data();
+  void singleKeys();
+  void editingShortcuts_data();
+  void editingShortcuts();
+  void typingPastHundredAndBack();
+  void guardReadsALongTextWhole();
+};
 
 namespace {
 
@@ -329,3 +343,5 @@ void PercentBoxTest::guardReadsALongTextWhole() {
 }
 
 QTEST_MAIN(PercentBoxTest)
+
+#include "PercentBoxTest.moc"

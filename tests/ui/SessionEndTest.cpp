@@ -1,6 +1,5 @@
-#include "SessionEndTest.h"
-
 #include <QFile>
+#include <QObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,6 +8,20 @@
 #include "tests/support/RecordingOpenService.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 #include "ui/platform/SessionEnd.h"
+
+class SessionEndTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void signalClosesTheWindow_data();
+  void signalClosesTheWindow();
+  void signalEndsTheProgram_data();
+  void signalEndsTheProgram();
+
+ private:
+  zoridozo::frmVudavaduZiviVI window_;
+};
 
 Q_DECLARE_METATYPE(QList<int>)
 
@@ -123,3 +136,5 @@ void SessionEndTest::signalEndsTheProgram() {
 }
 
 QTEST_MAIN(SessionEndTest)
+
+#include "SessionEndTest.moc"

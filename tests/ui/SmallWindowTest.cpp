@@ -1,5 +1,4 @@
-#include "SmallWindowTest.h"
-
+#include <QObject>
 #include <QRegularExpression>
 #include <QTest>
 #include <memory>
@@ -7,6 +6,15 @@
 #include "ui/about/frmAboutProduct.h"
 #include "ui/about/frmAboutProgrammer.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
+
+class SmallWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void shrunkWindowPaintsWithoutWarnings_data();
+  void shrunkWindowPaintsWithoutWarnings();
+};
 
 void SmallWindowTest::init() {
   // The windows have a fixed size; a window manager that ignores it, or a
@@ -52,3 +60,5 @@ void SmallWindowTest::shrunkWindowPaintsWithoutWarnings() {
 }
 
 QTEST_MAIN(SmallWindowTest)
+
+#include "SmallWindowTest.moc"

@@ -1,9 +1,21 @@
-#include "TextBoxModelTest.h"
-
 #include <QInputMethodEvent>
+#include <QObject>
 #include <QTest>
 
 #include "ui/mainwindow/TextBoxModel.h"
+
+// The text box's model on its own, without a widget or a display: the
+// direction as the text changes, undo steps, and a composition ended by a
+// move.
+class TextBoxModelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void direction_data();
+  void direction();
+  void deleteSelectedIsAStep();
+  void moveEndsComposition();
+};
 
 namespace {
 
@@ -96,3 +108,5 @@ void TextBoxModelTest::moveEndsComposition() {
 }
 
 QTEST_GUILESS_MAIN(TextBoxModelTest)
+
+#include "TextBoxModelTest.moc"
