@@ -46,7 +46,7 @@ target_link_libraries(window_fonts_bench PRIVATE zoridozo_ui zoridozo_product_in
                                                  zoridozo_warnings)
 add_custom_target(font-fit-bench
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/font-fit-bench --bench $<TARGET_FILE:window_fonts_bench>
-          --faces ${PROJECT_SOURCE_DIR}/tests/ui/make-faces.py
+          --faces ${PROJECT_SOURCE_DIR}/tests/common/make-faces.py
   DEPENDS window_fonts_bench
   USES_TERMINAL
   VERBATIM)

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/ui/SideBySide.h"
+#include "tests/mainwindow/SideBySide.h"
 
 namespace {
 
