@@ -20,13 +20,14 @@ struct ButtonPlace {
   [[nodiscard]] constexpr int HeightPixels() const noexcept { return height / TwipsPerPixel; }
 };
 
-inline constexpr ButtonPlace AFBtnPlace{"AFBtn", 3600, 1500, 3855, 495};
-inline constexpr ButtonPlace RFBtnPlace{"RFBtn", 3600, 3420, 3855, 495};
-inline constexpr ButtonPlace AMBtnPlace{"AMBtn", 3600, 6720, 3855, 495};
-inline constexpr ButtonPlace cmdExitPlace{"cmdExit", 7680, 6720, 2295, 495};
-inline constexpr ButtonPlace cmdAboutProductPlace{"cmdAboutProduct", 7560, 1500, 2295, 495};
-inline constexpr ButtonPlace Command1Place{"Command1", 7560, 3420, 2295, 495};
-inline constexpr ButtonPlace ButtonPlaces[] = {AFBtnPlace,   RFBtnPlace,           AMBtnPlace,
-                                               cmdExitPlace, cmdAboutProductPlace, Command1Place};
+inline constexpr ButtonPlace AudioButton{"AFBtn", 3600, 1500, 3855, 495};
+inline constexpr ButtonPlace RadioButton{"RFBtn", 3600, 3420, 3855, 495};
+inline constexpr ButtonPlace ModulatedButton{"AMBtn", 3600, 6720, 3855, 495};
+inline constexpr ButtonPlace ExitButton{"cmdExit", 7680, 6720, 2295, 495};
+inline constexpr ButtonPlace AboutProductButton{"cmdAboutProduct", 7560, 1500, 2295, 495};
+inline constexpr ButtonPlace AboutProgrammerButton{"Command1", 7560, 3420, 2295, 495};
+inline constexpr ButtonPlace ButtonPlaces[] = {AudioButton,        RadioButton,
+                                               ModulatedButton,    ExitButton,
+                                               AboutProductButton, AboutProgrammerButton};
 
 }  // namespace zoridozo

@@ -127,12 +127,13 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   AFPic_ = CreatePicArea(AudioPicture, QStringLiteral("Audio frequency waveform"));
   RFPic_ = CreatePicArea(RadioPicture, QStringLiteral("Radio frequency waveform"));
   AMPic_ = CreatePicArea(ModulatedPicture, QStringLiteral("Amplitude modulated waveform"));
-  QPushButton* AFBtn = CreateButton(AFBtnPlace, QStringLiteral("Draw &Audio Frequency"),
+  QPushButton* AFBtn = CreateButton(AudioButton, QStringLiteral("Draw &Audio Frequency"),
                                     qRgb(0xFF, 0xC0, 0x80), bold_button);
-  QPushButton* RFBtn = CreateButton(RFBtnPlace, QStringLiteral("Draw &Radio Frequency"),
+  QPushButton* RFBtn = CreateButton(RadioButton, QStringLiteral("Draw &Radio Frequency"),
                                     qRgb(0xFF, 0xC0, 0x80), bold_button);
-  QPushButton* AMBtn = CreateButton(AMBtnPlace, QStringLiteral("Draw &Amplitue Modulated Signal"),
-                                    qRgb(0x00, 0xFF, 0x00), bold_button);
+  QPushButton* AMBtn =
+      CreateButton(ModulatedButton, QStringLiteral("Draw &Amplitue Modulated Signal"),
+                   qRgb(0x00, 0xFF, 0x00), bold_button);
   // The caption's typo stays on screen; a screen reader says the word.
   AMBtn->setAccessibleName(QStringLiteral("Draw Amplitude Modulated Signal"));
   AF_ = CreateBox(new TextBox(this), "AF", TwipRect(2400, 1560, 495, 285), QStringLiteral("50"),
@@ -149,10 +150,10 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   QLabel* Label3 = CreateLabel("Label3", TwipRect(240, 6720, 3495, 255),
                                Sentence("Percentage Modulation:", 10, "%"), qRgb(0x00, 0x80, 0x00));
   QPushButton* cmdExit =
-      CreateButton(cmdExitPlace, QStringLiteral("&Exit"), qRgb(0xFF, 0x80, 0x80), plain_button);
-  QPushButton* cmdAboutProduct = CreateButton(
-      cmdAboutProductPlace, QStringLiteral("&About Product"), qRgb(0xC0, 0xC0, 0xFF), plain_button);
-  QPushButton* Command1 = CreateButton(Command1Place, QStringLiteral("&About Programmer"),
+      CreateButton(ExitButton, QStringLiteral("&Exit"), qRgb(0xFF, 0x80, 0x80), plain_button);
+  QPushButton* cmdAboutProduct = CreateButton(AboutProductButton, QStringLiteral("&About Product"),
+                                              qRgb(0xC0, 0xC0, 0xFF), plain_button);
+  QPushButton* Command1 = CreateButton(AboutProgrammerButton, QStringLiteral("&About Programmer"),
                                        qRgb(0xC0, 0xC0, 0xFF), plain_button);
 
   Label1->setBuddy(AF_);
