@@ -37,6 +37,8 @@ class MainWindowTest : public QObject {
   void modalWindowsBelongToTheMainWindow();
   void closeWhileModalEndsOnce_data();
   void closeWhileModalEndsOnce();
+  void blockedWindowBringsModalBack_data();
+  void blockedWindowBringsModalBack();
   void windowManagerCloseTakesOnlyItsMessage_data();
   void windowManagerCloseTakesOnlyItsMessage();
   void leavingOpensThePageOnceThenEnds_data();
