@@ -27,6 +27,9 @@
 #                           parent, and a close of the main window from the
 #                           compositor while one is shown ends the program
 #                           after one request, in one run each
+#   close-box-while-modal   the same with the main window's close box in
+#                           Qt's own title bar, drawn inside the blocked
+#                           window
 #
 # DRIVER is the weston module of weston-driver.c: input, screenshots, the
 # toplevels on screen and the parents the program gave them. The opener the
@@ -501,7 +504,7 @@ case $scenario in
     click cmdExit
     expect_end
     ;;
-  close-while-modal)
+  close-while-modal | close-box-while-modal)
     # One run per modal window: the product window, the author window and
     # the frequency warning, which an emptied radio frequency brings up.
     for window in "$product_title" "$author_title" "$warning_title"; do
@@ -518,7 +521,11 @@ case $scenario in
       esac
       expect_shown "$window"
       expect_parent "$window"
-      compositor_close "$title"
+      if [ "$scenario" = close-while-modal ]; then
+        compositor_close "$title"
+      else
+        title_box "$title" $close_box_dx
+      fi
       expect_end
     done
     ;;
