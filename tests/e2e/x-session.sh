@@ -4,9 +4,10 @@
 # address the program must ask for) and artefacts (the folder the screenshot,
 # crops and logs are kept in on a failure): a private X server (Xvfb) under a
 # real window manager (openbox, or mutter with ZORIDOZO_WM=mutter), the
-# recorder in place of xdg-open and what e2e-common.sh shares with the Wayland script, and the helpers that start
-# the program, click its buttons, find, click and move its information
-# windows, compare and measure the screen and wait for the program's end.
+# recorder in place of xdg-open and what e2e-common.sh shares with the
+# Wayland script, and the helpers that start the program, click its buttons,
+# find, click and move its information windows, compare and measure the
+# screen and wait for the program's end.
 # Exits 77 when Xvfb is missing.
 set -uo pipefail
 

@@ -1,3 +1,4 @@
+#include <qpa/qwindowsysteminterface.h>
 #include <xcb/xcb.h>
 #include <QAccessible>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <bit>
 #include <cstdint>
@@ -1076,12 +1076,10 @@ void MainWindowTest::blockedWindowBringsModalBack() {
     if (how == "press") {
       const QPointF exit = Find<QPushButton>(window, "cmdExit")->geometry().center();
       const QPointF global = window.mapToGlobal(exit);
-      QWindowSystemInterface::handleMouseEvent(window.windowHandle(), exit, global,
-                                               Qt::LeftButton, Qt::LeftButton,
-                                               QEvent::MouseButtonPress);
-      QWindowSystemInterface::handleMouseEvent(window.windowHandle(), exit, global,
-                                               Qt::NoButton, Qt::LeftButton,
-                                               QEvent::MouseButtonRelease);
+      QWindowSystemInterface::handleMouseEvent(window.windowHandle(), exit, global, Qt::LeftButton,
+                                               Qt::LeftButton, QEvent::MouseButtonPress);
+      QWindowSystemInterface::handleMouseEvent(window.windowHandle(), exit, global, Qt::NoButton,
+                                               Qt::LeftButton, QEvent::MouseButtonRelease);
     } else {
       QWindowSystemInterface::handleWindowActivated(window.windowHandle());
     }
