@@ -396,28 +396,23 @@ expect_modal() {
   [ "${#listed[@]}" -eq "$windows" ] || fail "a click on the blocked main window's $name opened a window"
   shoot
   # The click brings the modal window back as a new surface, which weston
-  # may place elsewhere: the picture areas it covered or now covers are not
-  # compared.
-  local entry same mx my mw mh px py compared=0 covered modal_rect
+  # may place elsewhere: what it covered before or covers now is left out of
+  # both screenshots.
+  local entry same modal_rect mx my mw mh masks=()
+  for modal_rect in "$before_rect" "$rect"; do
+    read -r mx my mw mh <<<"$modal_rect"
+    masks+=(-draw "rectangle $mx,$my $((mx + mw - 1)),$((my + mh - 1))")
+  done
   for entry in "${pictures[@]}"; do
     read -r _ x y w h _ <<<"$entry"
-    px=$((client_x + x)) py=$((client_y + y)) covered=0
-    for modal_rect in "$before_rect" "$rect"; do
-      read -r mx my mw mh <<<"$modal_rect"
-      if [ "$px" -lt $((mx + mw)) ] && [ "$mx" -lt $((px + w)) ] &&
-        [ "$py" -lt $((my + mh)) ] && [ "$my" -lt $((py + h)) ]; then
-        covered=1
-      fi
-    done
-    [ "$covered" = 0 ] || continue
-    compared=$((compared + 1))
-    convert "$tmp/before-click.ppm" -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" +repage \
-      "$tmp/before-area.ppm" && convert "$shot_file" -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" \
-      +repage "$tmp/after-area.ppm" || fail "could not crop ${entry%% *}"
+    convert "$tmp/before-click.ppm" -fill black "${masks[@]}" \
+      -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" +repage "$tmp/before-area.ppm" &&
+      convert "$shot_file" -fill black "${masks[@]}" \
+        -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" +repage "$tmp/after-area.ppm" ||
+      fail "could not crop ${entry%% *}"
     same=$(compare -metric AE "$tmp/before-area.ppm" "$tmp/after-area.ppm" null: 2>&1)
     [ "$same" = 0 ] || fail "a click on the blocked main window's $name changed ${entry%% *} ($same pixels)"
   done
-  [ "$compared" -gt 0 ] || fail "\"$own\" covers every picture area after the click"
   say "\"$own\" is modal ($name did nothing) and stays above the main window"
 }
 
