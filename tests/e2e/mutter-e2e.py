@@ -409,10 +409,21 @@ def expect_drawings(running, wanted):
 
 def show_modal(running, which):
     if which == "warning":
+        # An empty radio frequency; the keys go again until the box shows no
+        # digit (its caret is one dark column at most), as a key pressed
+        # before the click gave the box the focus would be lost.
         running.click("RF")
-        running.desktop.keys(KEY_END)
-        for _ in range(3):
-            running.desktop.keys(KEY_BACKSPACE)
+        left, top, width, height = buttons["RF"]
+
+        def emptied():
+            running.desktop.keys(KEY_END)
+            for _ in range(3):
+                running.desktop.keys(KEY_BACKSPACE)
+            time.sleep(0.1)
+            box = running.client_image().crop((left + 2, top + 2, left + width - 2, top + height - 2))
+            dark = sum(1 for pixel in box.getdata() if sum(pixel) < 384)
+            return dark <= height
+        poll(emptied, "the radio frequency box did not empty")
         running.click("AMBtn")
     else:
         running.click({"product window": "cmdAboutProduct", "author window": "Command1"}[which])
