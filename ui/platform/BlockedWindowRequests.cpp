@@ -24,6 +24,14 @@ class Handler final : public QWindowSystemEventHandler {
   }
 
   void Take(QWidget* window) {
+    if (bring_back_ == nullptr) {
+      // After the events at hand, so that a click's press and the activation
+      // it causes bring the window back once.
+      bring_back_ = new QTimer(qApp);
+      bring_back_->setSingleShot(true);
+      bring_back_->setInterval(0);
+      QObject::connect(bring_back_, &QTimer::timeout, bring_back_, &BringBackModalWindow);
+    }
     windows_.emplace_back(window);
     QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
   }
@@ -49,12 +57,12 @@ class Handler final : public QWindowSystemEventHandler {
     } else if (event->type == Events::Mouse) {
       const auto* mouse = static_cast<const Events::MouseEvent*>(event);
       if (mouse->buttonType == QEvent::MouseButtonPress && Blocked(mouse->window) != nullptr) {
-        BringBackModalWindow();
+        BringBackModalWindowSoon();
       }
     } else if (event->type == Events::ActivatedWindow) {
       const auto* activated = static_cast<const Events::ActivatedWindowEvent*>(event);
       if (Blocked(activated->activated) != nullptr) {
-        BringBackModalWindow();
+        BringBackModalWindowSoon();
       }
     }
     return QWindowSystemEventHandler::sendEvent(event);
@@ -74,36 +82,33 @@ class Handler final : public QWindowSystemEventHandler {
     return taken ? window : nullptr;
   }
 
-  // After the events at hand, so that a click's press and the activation it
-  // causes bring the window back once.
-  void BringBackModalWindow() {
-    if (bringing_back_) {
+  void BringBackModalWindowSoon() {
+    if (bring_back_ != nullptr) {
+      bring_back_->start();
+    }
+  }
+
+  static void BringBackModalWindow() {
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (modal == nullptr || !modal->isVisible()) {
       return;
     }
-    bringing_back_ = true;
-    QTimer::singleShot(0, qApp, [this] {
-      bringing_back_ = false;
-      QWindow* modal = QGuiApplication::modalWindow();
-      if (modal == nullptr || !modal->isVisible()) {
-        return;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+      // A new surface: the compositor maps it as any new window, shown and
+      // focused, whatever it did with the old one.
+      if (QPlatformWindow* surface = modal->handle(); surface != nullptr) {
+        surface->setVisible(false);
+        surface->setVisible(true);
       }
-      if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        // A new surface: the compositor maps it as any new window, shown
-        // and focused, whatever it did with the old one.
-        if (QPlatformWindow* surface = modal->handle(); surface != nullptr) {
-          surface->setVisible(false);
-          surface->setVisible(true);
-        }
-        modal->requestActivate();
-      } else if ((modal->windowStates() & Qt::WindowMinimized) != 0) {
-        modal->setWindowStates(modal->windowStates() & ~Qt::WindowMinimized);
-        modal->requestActivate();
-      }
-    });
+      modal->requestActivate();
+    } else if ((modal->windowStates() & Qt::WindowMinimized) != 0) {
+      modal->setWindowStates(modal->windowStates() & ~Qt::WindowMinimized);
+      modal->requestActivate();
+    }
   }
 
   std::vector<QPointer<QWidget>> windows_;
-  bool bringing_back_ = false;
+  QPointer<QTimer> bring_back_;
 };
 
 }  // namespace
