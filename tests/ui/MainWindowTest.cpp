@@ -19,6 +19,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "MainWindowTest.h"
 #include "signal/Numeric.h"
@@ -224,6 +225,14 @@ xcb_client_message_event_t DeleteWindowMessage(const QWidget& window) {
   message.data.data32[0] = DeleteWindowAtom;
   return message;
 }
+
+// The three modal windows and the buttons that show them (the warning with
+// the audio frequency above the radio frequency).
+constexpr std::pair<const char*, const char*> ModalWindows[] = {
+    {"product window", "cmdAboutProduct"},
+    {"author window", "Command1"},
+    {"frequency warning", "AMBtn"},
+};
 
 }  // namespace
 
@@ -989,9 +998,7 @@ void MainWindowTest::modalWindowsBelongToTheMainWindow() {
 void MainWindowTest::closeWhileModalEndsOnce_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<QString>("how");
-  for (const auto& [shown, button] :
-       {std::pair{"product window", "cmdAboutProduct"}, std::pair{"author window", "Command1"},
-        std::pair{"frequency warning", "AMBtn"}}) {
+  for (const auto& [shown, button] : ModalWindows) {
     for (const char* how : {"window manager", "title bar", "compositor", "session end"}) {
       QTest::addRow("%s shown, %s close", shown, how) << button << how;
     }
@@ -1044,9 +1051,7 @@ void MainWindowTest::closeWhileModalEndsOnce() {
 void MainWindowTest::blockedWindowBringsModalBack_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<QString>("how");
-  for (const auto& [shown, button] :
-       {std::pair{"product window", "cmdAboutProduct"}, std::pair{"author window", "Command1"},
-        std::pair{"frequency warning", "AMBtn"}}) {
+  for (const auto& [shown, button] : ModalWindows) {
     for (const char* how : {"press", "activation"}) {
       QTest::addRow("%s minimised, %s of the main window", shown, how) << button << how;
     }
