@@ -24,6 +24,13 @@
 #   wm-close-warning     pager's Close) asks once for ADDRESS and ends with
 #                        status 0; likewise with the author window or the
 #                        frequency warning shown
+#   wm-minimise-product  the product window minimised by the window manager
+#   wm-minimise-author   (xdotool windowminimize; mutter refuses), then a
+#                        click on the main window's Exit: the window is
+#                        shown, Exit did nothing;
+#                        the window manager's close of it frees the main
+#                        window, whose Exit then ends after one request;
+#                        likewise with the author window
 #   enter-draws          Enter (Return, then keypad Enter, then Return) on
 #                        each focused draw button draws its curve, and on the
 #                        focused Exit button asks once and ends
@@ -135,6 +142,36 @@ case $scenario in
     type_audio 500
     click AMBtn
     wm_close_while_shown "$warning_title"
+    ;;
+  wm-minimise-product | wm-minimise-author)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    if [ "$scenario" = wm-minimise-product ]; then
+      click cmdAboutProduct
+      shown=$product_title
+    else
+      click Command1
+      shown=$author_title
+    fi
+    expect_shown "$shown"
+    xdotool windowminimize "$info_wid" || fail "xdotool could not minimise \"$shown\""
+    # mutter refuses to minimise a modal window; where it is minimised, a
+    # click on the main window must bring it back.
+    sleep 0.5
+    if info_shown "$shown"; then
+      say "$wm_name refused to minimise \"$shown\""
+    else
+      say "$wm_name minimised \"$shown\""
+    fi
+    click cmdExit
+    expect_shown "$shown"
+    still_shown "$shown" "a click on the main window"
+    [ ! -s "$tmp/requests" ] || fail "a click on the blocked main window's Exit asked for a page"
+    say "after a click on the main window \"$shown\" is shown, and the click did nothing else"
+    wmctrl -i -c "$info_wid" || fail "wmctrl could not ask to close \"$shown\""
+    expect_hidden "$shown"
+    click cmdExit
+    expect_end
     ;;
   enter-draws)
     start_program

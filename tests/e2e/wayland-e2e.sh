@@ -27,6 +27,9 @@
 #                           parent, and a close of the main window from the
 #                           compositor while one is shown ends the program
 #                           after one request, in one run each
+#   close-box-while-modal   the same with the main window's close box in
+#                           Qt's own title bar, drawn inside the blocked
+#                           window
 #
 # DRIVER is the weston module of weston-driver.c: input, screenshots, the
 # toplevels on screen and the parents the program gave them. The opener the
@@ -377,7 +380,7 @@ expect_modal() {
   name=$chosen
   [ -n "$name" ] || fail "\"$own\" covers every button of the main window that could show it is blocked"
 
-  local requests windows
+  local requests windows before_rect=$rect
   requests=$(wc -l <"$tmp/requests")
   shoot
   cp "$shot_file" "$tmp/before-click.ppm"
@@ -392,12 +395,21 @@ expect_modal() {
   [ "$top" = "$own" ] || fail "after a click on the blocked main window, \"$top\" is above \"$own\""
   [ "${#listed[@]}" -eq "$windows" ] || fail "a click on the blocked main window's $name opened a window"
   shoot
-  local entry same
+  # The click brings the modal window back as a new surface, which weston
+  # may place elsewhere: what it covered before or covers now is left out of
+  # both screenshots.
+  local entry same modal_rect mx my mw mh masks=()
+  for modal_rect in "$before_rect" "$rect"; do
+    read -r mx my mw mh <<<"$modal_rect"
+    masks+=(-draw "rectangle $mx,$my $((mx + mw - 1)),$((my + mh - 1))")
+  done
   for entry in "${pictures[@]}"; do
     read -r _ x y w h _ <<<"$entry"
-    convert "$tmp/before-click.ppm" -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" +repage \
-      "$tmp/before-area.ppm" && convert "$shot_file" -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" \
-      +repage "$tmp/after-area.ppm" || fail "could not crop ${entry%% *}"
+    convert "$tmp/before-click.ppm" -fill black "${masks[@]}" \
+      -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" +repage "$tmp/before-area.ppm" &&
+      convert "$shot_file" -fill black "${masks[@]}" \
+        -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" +repage "$tmp/after-area.ppm" ||
+      fail "could not crop ${entry%% *}"
     same=$(compare -metric AE "$tmp/before-area.ppm" "$tmp/after-area.ppm" null: 2>&1)
     [ "$same" = 0 ] || fail "a click on the blocked main window's $name changed ${entry%% *} ($same pixels)"
   done
@@ -487,7 +499,7 @@ case $scenario in
     click cmdExit
     expect_end
     ;;
-  close-while-modal)
+  close-while-modal | close-box-while-modal)
     # One run per modal window: the product window, the author window and
     # the frequency warning, which an emptied radio frequency brings up.
     for window in "$product_title" "$author_title" "$warning_title"; do
@@ -504,7 +516,11 @@ case $scenario in
       esac
       expect_shown "$window"
       expect_parent "$window"
-      compositor_close "$title"
+      if [ "$scenario" = close-while-modal ]; then
+        compositor_close "$title"
+      else
+        title_box "$title" $close_box_dx
+      fi
       expect_end
     done
     ;;

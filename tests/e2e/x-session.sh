@@ -3,10 +3,11 @@
 # zoridozo executable), trace (waveform-trace), address (the product web
 # address the program must ask for) and artefacts (the folder the screenshot,
 # crops and logs are kept in on a failure): a private X server (Xvfb) under a
-# real window manager (openbox), the recorder in place of xdg-open and what
-# e2e-common.sh shares with the Wayland script, and the helpers that start
-# the program, click its buttons, find, click and move its information
-# windows, compare and measure the screen and wait for the program's end.
+# real window manager (openbox, or mutter with ZORIDOZO_WM=mutter), the
+# recorder in place of xdg-open and what e2e-common.sh shares with the
+# Wayland script, and the helpers that start the program, click its buttons,
+# find, click and move its information windows, compare and measure the
+# screen and wait for the program's end.
 # Exits 77 when Xvfb is missing.
 set -uo pipefail
 
@@ -39,7 +40,7 @@ fi
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-e2e.XXXXXX") || exit 1
 # Screenshots are of the window's client area alone.
 shot_file=$tmp/shot.png client_x=0 client_y=0
-artefact_prefix=$scenario
+artefact_prefix=${ZORIDOZO_WM:+$ZORIDOZO_WM-x11-}$scenario
 xvfb_pid="" wm_pid="" program_pid="" wid="" clip_pid=""
 started_ms=0
 
@@ -69,10 +70,13 @@ fail() {
   if [ -n "$wid" ] && [ -n "$program_pid" ] && [ -d "/proc/$program_pid" ]; then
     shoot || true
   fi
-  report_failure "$tmp/shot.png" program.log openbox.log xvfb.log
+  report_failure "$tmp/shot.png" program.log "$wm_name.log" xvfb.log
 }
 
-tools=(openbox xdotool wmctrl xwininfo xprop import identify convert compare)
+# The window manager: openbox, or mutter (GNOME's, on X11) when the script is
+# run with ZORIDOZO_WM=mutter.
+wm_name=${ZORIDOZO_WM:-openbox}
+tools=("$wm_name" xdotool wmctrl xwininfo xprop import identify convert compare)
 [ "$scenario" = long-texts ] && tools+=(xclip)
 for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (tools/dev setup installs it)"
@@ -130,15 +134,24 @@ if [ "$scenario" = dark-theme ]; then
   program_env+=(GTK_THEME=Adwaita:dark QT_QPA_PLATFORMTHEME=gtk3 NO_AT_BRIDGE=1)
 fi
 
-"${clean_env[@]}" openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+case $wm_name in
+  openbox) "${clean_env[@]}" openbox --sm-disable >"$tmp/openbox.log" 2>&1 & ;;
+  # mutter offers its services on a session bus of its own.
+  mutter)
+    "${clean_env[@]}" dbus-run-session -- mutter --x11 --replace --sm-disable \
+      >"$tmp/mutter.log" 2>&1 &
+    ;;
+  *) fail "unknown window manager $wm_name" ;;
+esac
 wm_pid=$!
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-poll wm_ready || fail "openbox did not take over the display"
+poll wm_ready || fail "$wm_name did not take over the display"
 # The first key from xdotool's virtual keyboard switches the server's keymap;
 # openbox then drops and remakes its key grabs, and a key pressed meanwhile
 # would be lost. A lone Shift now settles that long before Alt+F4 is pressed.
 xdotool key shift || fail "xdotool could not press a key"
-say "openbox manages the display"
+[ "$wm_name" = openbox ] || say "$(mutter --version | head -n 1) on X11"
+say "$wm_name manages the display"
 
 shoot() {
   import -window "$wid" "png:$shot_file" 2>>"$tmp/import.log"

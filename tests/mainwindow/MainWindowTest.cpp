@@ -1,3 +1,4 @@
+#include <qpa/qwindowsysteminterface.h>
 #include <xcb/xcb.h>
 #include <QAccessible>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "signal/Numeric.h"
 #include "signal/StandInWindow.h"
@@ -27,6 +29,7 @@
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
+#include "ui/platform/BlockedWindowRequests.h"
 #include "ui/platform/WindowManagerClose.h"
 #include "ui/surface/ImageSurface.h"
 
@@ -65,6 +68,8 @@ class MainWindowTest : public QObject {
   void modalWindowsBelongToTheMainWindow();
   void closeWhileModalEndsOnce_data();
   void closeWhileModalEndsOnce();
+  void blockedWindowBringsModalBack_data();
+  void blockedWindowBringsModalBack();
   void windowManagerCloseTakesOnlyItsMessage_data();
   void windowManagerCloseTakesOnlyItsMessage();
   void leavingOpensThePageOnceThenEnds_data();
@@ -264,6 +269,14 @@ xcb_client_message_event_t DeleteWindowMessage(const QWidget& window) {
   message.data.data32[0] = DeleteWindowAtom;
   return message;
 }
+
+// The three modal windows and the buttons that show them (the warning with
+// the audio frequency above the radio frequency).
+constexpr std::pair<const char*, const char*> ModalWindows[] = {
+    {"product window", "cmdAboutProduct"},
+    {"author window", "Command1"},
+    {"frequency warning", "AMBtn"},
+};
 
 }  // namespace
 
@@ -1029,17 +1042,17 @@ void MainWindowTest::modalWindowsBelongToTheMainWindow() {
 void MainWindowTest::closeWhileModalEndsOnce_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<QString>("how");
-  for (const auto& [shown, button] :
-       {std::pair{"product window", "cmdAboutProduct"}, std::pair{"author window", "Command1"},
-        std::pair{"frequency warning", "AMBtn"}}) {
-    for (const char* how : {"window manager", "compositor", "session end"}) {
+  for (const auto& [shown, button] : ModalWindows) {
+    for (const char* how : {"window manager", "title bar", "compositor", "session end"}) {
       QTest::addRow("%s shown, %s close", shown, how) << button << how;
     }
   }
 }
 
 // A close request of the main window while a modal window blocks it: the
-// window manager's (X11, through the filter the program installs), the
+// window manager's (X11, through the filter the program installs), the one
+// Qt's own title bar makes under Wayland (a window-system close of the
+// blocked window, taken by the handler the program installs), the
 // compositor's (QWindow::close(), as Qt's Wayland plugin does it) and the
 // session's (QWidget::close()). Each asks once for the page, owned by the
 // main window, and ends.
@@ -1053,12 +1066,16 @@ void MainWindowTest::closeWhileModalEndsOnce() {
   Find<zoridozo::TextBox>(window, "AF")->SetText("500");
   const auto owner = static_cast<quintptr>(window.winId());
   zoridozo::WindowManagerClose filter(&window, ProtocolsAtom, DeleteWindowAtom);
+  zoridozo::TakeBlockedWindowRequests(&window);
   bool filtered = false;
   std::size_t requests_while_shown = 0;
   WhenModal(window, [&](QWidget* /*modal*/) {
     if (how == "window manager") {
       xcb_client_message_event_t message = DeleteWindowMessage(window);
       filtered = filter.nativeEventFilter("xcb_generic_event_t", &message, nullptr);
+    } else if (how == "title bar") {
+      QWindowSystemInterface::handleCloseEvent(window.windowHandle());
+      QWindowSystemInterface::flushWindowSystemEvents();
     } else if (how == "compositor") {
       window.windowHandle()->close();
     } else {
@@ -1073,6 +1090,56 @@ void MainWindowTest::closeWhileModalEndsOnce() {
   QCOMPARE(launcher.requests.front().owner, owner);
   QCOMPARE(launcher.requests_at_ends, std::vector<std::size_t>{1});
   QCOMPARE(filtered, how == "window manager");
+}
+
+void MainWindowTest::blockedWindowBringsModalBack_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("how");
+  for (const auto& [shown, button] : ModalWindows) {
+    for (const char* how : {"press", "activation"}) {
+      QTest::addRow("%s minimised, %s of the main window", shown, how) << button << how;
+    }
+  }
+}
+
+// A modal window minimised by its title bar or the window manager leaves the
+// main window blocked: a press on the main window (on its Exit button, which
+// must not act) or its activation brings the modal window back, restored and
+// active.
+void MainWindowTest::blockedWindowBringsModalBack() {
+  QFETCH(QString, button);
+  QFETCH(QString, how);
+  zoridozo::RecordingOpenService launcher;
+  zoridozo::frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  Find<zoridozo::TextBox>(window, "AF")->SetText("500");
+  zoridozo::TakeBlockedWindowRequests(&window);
+  bool restored = false;
+  WhenModal(window, [&](QWidget* modal) {
+    QWindow* handle = modal->windowHandle();
+    // As the window system reports a minimise it made.
+    QWindowSystemInterface::handleWindowStateChanged(handle, Qt::WindowMinimized);
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QVERIFY(modal->isMinimized());
+    if (how == "press") {
+      const QPointF exit = Find<QPushButton>(window, "cmdExit")->geometry().center();
+      const QPointF global = window.mapToGlobal(exit);
+      QWindowSystemInterface::handleMouseEvent(window.windowHandle(), exit, global, Qt::LeftButton,
+                                               Qt::LeftButton, QEvent::MouseButtonPress);
+      QWindowSystemInterface::handleMouseEvent(window.windowHandle(), exit, global, Qt::NoButton,
+                                               Qt::LeftButton, QEvent::MouseButtonRelease);
+    } else {
+      QWindowSystemInterface::handleWindowActivated(window.windowHandle());
+    }
+    QWindowSystemInterface::flushWindowSystemEvents();
+    restored = QTest::qWaitFor([modal] { return !modal->isMinimized(); }, 5000);
+    QVERIFY(QApplication::activeModalWidget() == modal);
+  });
+  QTest::mouseClick(Find<QPushButton>(window, button), Qt::LeftButton);
+  QVERIFY(restored);
+  QVERIFY(launcher.requests.empty());
+  QVERIFY(window.isVisible());
 }
 
 void MainWindowTest::windowManagerCloseTakesOnlyItsMessage_data() {

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <QWindow>
 #include <initializer_list>
 
 #include "signal/ButtonPlaces.h"
@@ -373,6 +374,19 @@ bool frmVudavaduZiviVI::event(QEvent* event) {
   if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
     FollowPalette();
   }
+  if (event->type() == QEvent::Show) {
+    LiftWaylandSizeLimits();
+  } else if (event->type() == QEvent::Paint && size_limits_lifted_ && !frame_checked_) {
+    // The first picture follows the compositor's first configure, by which
+    // Qt knows whether it draws the title bar: where the compositor draws it,
+    // the window geometry is the client size and the limits go back.
+    frame_checked_ = true;
+    if (windowHandle()->frameMargins().isNull()) {
+      size_limits_lifted_ = false;
+      windowHandle()->setMinimumSize(minimumSize());
+      windowHandle()->setMaximumSize(maximumSize());
+    }
+  }
   if (event->type() == QEvent::ScreenChangeInternal) {
     // On a screen of another scale Qt 6.4 under X keeps the window's size in
     // device pixels, so its logical size changes with the scale, fixed size
@@ -383,8 +397,32 @@ bool frmVudavaduZiviVI::event(QEvent* event) {
   return handled;
 }
 
+void frmVudavaduZiviVI::LiftWaylandSizeLimits() {
+  // Qt 6.4's Wayland plugin sends the client size as the window's smallest
+  // and largest size (679 x 486) while the window geometry it sets holds the
+  // title bar and frame it draws (685 x 519). The compositor measures both in
+  // window-geometry units: mutter then finds the window too large, asks for
+  // 679 x 486 and places the window anew at a later commit, often the first
+  // click. Without limits the compositor takes the window at the size it
+  // commits; the widget keeps its fixed size, which keep_fixed_size_ gives
+  // back after any other size the compositor asks for. They are left out
+  // before the first commit, as whether Qt draws the title bar is known only
+  // at the compositor's first configure (see event()).
+  QWindow* handle = windowHandle();
+  if (handle == nullptr || !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    return;
+  }
+  frame_checked_ = false;
+  handle->setMinimumSize(QSize(0, 0));
+  handle->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  size_limits_lifted_ = true;
+}
+
 void frmVudavaduZiviVI::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (size_limits_lifted_ && size() != minimumSize() && keep_fixed_size_ != nullptr) {
+    keep_fixed_size_->start();
+  }
   // Only the platform resizes a window of fixed size to another size, on a
   // move to a screen of another scale, and the size is given back at once
   // (see event()); the pictures keep their width, and so their drawings.

@@ -70,6 +70,7 @@ class frmVudavaduZiviVI : public QWidget, public WaveformWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void LiftWaylandSizeLimits();
   PicArea* CreatePicArea(const PicturePlace& area, const QString& role);
   QPushButton* CreateButton(const ButtonPlace& place, const QString& caption, QRgb face,
                             const QFont& font);
@@ -92,6 +93,10 @@ class frmVudavaduZiviVI : public QWidget, public WaveformWindow {
   // Gives a window of fixed size its size back once a change of screen is
   // through (see event()).
   QTimer* keep_fixed_size_ = nullptr;
+  // Under Wayland with Qt's own title bar, the window's size limits are left
+  // out of what the compositor is told (see LiftWaylandSizeLimits()).
+  bool size_limits_lifted_ = false;
+  bool frame_checked_ = false;
 };
 
 }  // namespace zoridozo

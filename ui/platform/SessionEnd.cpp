@@ -4,6 +4,8 @@
 #include <QSessionManager>
 #include <QWidget>
 
+#include "ui/platform/BlockedWindowRequests.h"
+
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #include "ui/platform/WindowManagerClose.h"
 #endif
@@ -266,6 +268,7 @@ void CloseOnSessionEnd(QWidget* window) noexcept {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
   WindowManagerClose::Install(window);
 #endif
+  TakeBlockedWindowRequests(window);
 }
 
 }  // namespace zoridozo

@@ -17,7 +17,11 @@ namespace zoridozo {
 //    for the window (unless the window's close has begun, which makes it)
 //    and ends the program by that signal's default action;
 //  - under X11, the window manager's close request while a modal window is
-//    shown, which Qt would drop (see WindowManagerClose).
+//    shown, which Qt would drop (see WindowManagerClose);
+//  - on every platform, the window system's close request while a modal
+//    window is shown (Qt's own title bar under Wayland among them), and a
+//    click or activation of the blocked window then brings the modal window
+//    back (see TakeBlockedWindowRequests).
 // Call it once, for the main window, before the event loop starts. The window
 // must outlive the event loop. Never throws; if the pipes or the thread cannot
 // be made the signals keep their default action.

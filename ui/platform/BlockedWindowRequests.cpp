@@ -1,0 +1,122 @@
+#include "ui/platform/BlockedWindowRequests.h"
+
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface_p.h>
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <vector>
+
+namespace zoridozo {
+namespace {
+
+// The one handler Qt lets an application put before its own processing of
+// window-system events, for every window taken.
+class Handler final : public QWindowSystemEventHandler {
+ public:
+  static Handler& Instance() {
+    static Handler handler;
+    return handler;
+  }
+
+  void Take(QWidget* window) {
+    if (bring_back_ == nullptr) {
+      // After the events at hand, so that a click's press and the activation
+      // it causes bring the window back once.
+      bring_back_ = new QTimer(qApp);
+      bring_back_->setSingleShot(true);
+      bring_back_->setInterval(0);
+      QObject::connect(bring_back_, &QTimer::timeout, bring_back_, &BringBackModalWindow);
+    }
+    windows_.emplace_back(window);
+    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
+  }
+
+  void Forget(QObject* window) {
+    std::erase_if(windows_, [window](const QPointer<QWidget>& taken) {
+      return taken == nullptr || taken == window;
+    });
+    if (windows_.empty()) {
+      QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this);
+    }
+  }
+
+  bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override {
+    using Events = QWindowSystemInterfacePrivate;
+    if (event->type == Events::Close) {
+      auto* close = static_cast<Events::CloseEvent*>(event);
+      if (QWindow* window = Blocked(close->window); window != nullptr) {
+        // QWindow::close() delivers the close event even to a blocked window.
+        close->eventAccepted = window->close();
+        return true;
+      }
+    } else if (event->type == Events::Mouse) {
+      const auto* mouse = static_cast<const Events::MouseEvent*>(event);
+      if (mouse->buttonType == QEvent::MouseButtonPress && Blocked(mouse->window) != nullptr) {
+        BringBackModalWindowSoon();
+      }
+    } else if (event->type == Events::ActivatedWindow) {
+      const auto* activated = static_cast<const Events::ActivatedWindowEvent*>(event);
+      if (Blocked(activated->activated) != nullptr) {
+        BringBackModalWindowSoon();
+      }
+    }
+    return QWindowSystemEventHandler::sendEvent(event);
+  }
+
+ private:
+  // `window` when it is one taken and a modal window other than itself is
+  // shown; nullptr otherwise.
+  QWindow* Blocked(QWindow* window) const {
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (window == nullptr || modal == nullptr || modal == window) {
+      return nullptr;
+    }
+    const bool taken = std::any_of(windows_.begin(), windows_.end(), [window](const auto& taken) {
+      return taken != nullptr && taken->windowHandle() == window;
+    });
+    return taken ? window : nullptr;
+  }
+
+  void BringBackModalWindowSoon() {
+    if (bring_back_ != nullptr) {
+      bring_back_->start();
+    }
+  }
+
+  static void BringBackModalWindow() {
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (modal == nullptr || !modal->isVisible()) {
+      return;
+    }
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+      // A new surface: the compositor maps it as any new window, shown and
+      // focused, whatever it did with the old one.
+      if (QPlatformWindow* surface = modal->handle(); surface != nullptr) {
+        surface->setVisible(false);
+        surface->setVisible(true);
+      }
+      modal->requestActivate();
+    } else if ((modal->windowStates() & Qt::WindowMinimized) != 0) {
+      modal->setWindowStates(modal->windowStates() & ~Qt::WindowMinimized);
+      modal->requestActivate();
+    }
+  }
+
+  std::vector<QPointer<QWidget>> windows_;
+  QPointer<QTimer> bring_back_;
+};
+
+}  // namespace
+
+void TakeBlockedWindowRequests(QWidget* window) noexcept {
+  Handler::Instance().Take(window);
+  QObject::connect(window, &QObject::destroyed, qApp,
+                   [window] { Handler::Instance().Forget(window); });
+}
+
+}  // namespace zoridozo

@@ -1,0 +1,26 @@
+#pragma once
+
+class QWidget;
+
+namespace zoridozo {
+
+// What the window system asks of a window while a modal window blocks it,
+// which Qt would otherwise drop with the blocked window's input:
+//  - its close request, by any means (Qt's own title bar on Wayland, which Qt
+//    draws inside the blocked window and answers with a window-system close;
+//    the compositor's close; X11's WM_DELETE_WINDOW): the window's QWindow is
+//    closed, so that its close event runs while the modal window is shown;
+//  - a press on it or its activation (a click, Alt+Tab, a taskbar entry):
+//    the modal window is brought back, since a user who minimised it, by its
+//    title bar or the compositor, has nothing else to find it by. Under
+//    Wayland a client can neither see nor undo a minimise, so the modal
+//    window's surface is made anew (unmapped and mapped again, transient for
+//    its parent as before); elsewhere it is restored and activated when it
+//    is minimised, and left alone otherwise.
+// Every other window-system event goes on to Qt unchanged.
+//
+// Install it once a window, before the event loop starts; it lasts as long
+// as the window. Never throws.
+void TakeBlockedWindowRequests(QWidget* window) noexcept;
+
+}  // namespace zoridozo
