@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
+#include "ui/platform/BlockedWindowRequests.h"
 #include "ui/platform/SessionEnd.h"
 
 int main(int argc, char* argv[]) {
@@ -9,6 +10,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral(ZORIDOZO_APP_ID));
   zoridozo::frmVudavaduZiviVI window;
   zoridozo::CloseOnSessionEnd(&window);
+  zoridozo::TakeBlockedWindowRequests(&window);
   window.show();
   return QApplication::exec();
 }

@@ -4,11 +4,6 @@
 #include <QSessionManager>
 #include <QWidget>
 
-#include "ui/platform/BlockedWindowRequests.h"
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-#include "ui/platform/WindowManagerClose.h"
-#endif
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
 #include <poll.h>
@@ -265,10 +260,6 @@ void CloseOnSessionEnd(QWidget* window) noexcept {
 #if defined(Q_OS_UNIX)
   CloseOnSignals(window);
 #endif
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-  WindowManagerClose::Install(window);
-#endif
-  TakeBlockedWindowRequests(window);
 }
 
 }  // namespace zoridozo

@@ -15,13 +15,9 @@ namespace zoridozo {
 //    the loop has not answered a signal within 1.5 s, or the same signal
 //    comes again before it has, the thread makes the one web-page request
 //    for the window (unless the window's close has begun, which makes it)
-//    and ends the program by that signal's default action;
-//  - under X11, the window manager's close request while a modal window is
-//    shown, which Qt would drop (see WindowManagerClose);
-//  - on every platform, the window system's close request while a modal
-//    window is shown (Qt's own title bar under Wayland among them), and a
-//    click or activation of the blocked window then brings the modal window
-//    back (see TakeBlockedWindowRequests).
+//    and ends the program by that signal's default action.
+// A close request of the window system while a modal window is shown is
+// TakeBlockedWindowRequests' (BlockedWindowRequests.h).
 // Call it once, for the main window, before the event loop starts. The window
 // must outlive the event loop. Never throws; if the pipes or the thread cannot
 // be made the signals keep their default action.
