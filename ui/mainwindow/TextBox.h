@@ -58,6 +58,9 @@ class TextBox : public QWidget, private TextBoxModel::Listener {
   [[nodiscard]] const QString& Text() const noexcept { return model_.Text(); }
   // Replaces the whole text, cursor at its end, no selection, no undo.
   void SetText(const QString& text);
+  // The width in pixels of the line the text is shown in: inside the style's
+  // frame, less the box's margin either side, at the box's present size.
+  [[nodiscard]] int LineWidth() const;
 
   [[nodiscard]] int CursorPosition() const noexcept { return model_.Cursor(); }
   void SetCursorPosition(int position);
@@ -139,7 +142,6 @@ class TextBox : public QWidget, private TextBoxModel::Listener {
 
   void InitStyleOption(QStyleOptionFrame& option) const;
   [[nodiscard]] QRect ContentsRect() const;
-  [[nodiscard]] int LineWidth() const;
   // From the view's coordinates to the widget's.
   [[nodiscard]] QRect ControlRect(const QRect& rect) const;
   [[nodiscard]] int ViewX(int x) const;

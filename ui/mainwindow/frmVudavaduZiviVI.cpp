@@ -11,8 +11,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QWindow>
 #include <initializer_list>
@@ -58,19 +56,6 @@ SentenceRow Row(const QLabel& label, const QWidget& box, int covered_from = 0) {
   const QRect area = label.geometry();
   return {label.text(), area, box.geometry(),
           covered_from > 0 ? covered_from : area.x() + area.width()};
-}
-
-// The width of the line a box of the same size as `box` shows its text in:
-// inside the style's frame, less the text box's margin of 2 px either side.
-int LineWidth(const QWidget& box) {
-  QStyleOptionFrame option;
-  option.initFrom(&box);
-  option.rect = box.contentsRect();
-  option.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box);
-  option.midLineWidth = 0;
-  option.state |= QStyle::State_Sunken;
-  option.features = QStyleOptionFrame::None;
-  return box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box).width() - 4;
 }
 
 // QIcon's own file loader, and QImageReader when it may guess the format,
@@ -172,7 +157,7 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   // spacing that the digits of a number run together, nor so wide a face
   // that three digits ("400", "100") do not show whole.
   const QFont text = SentenceFont(TextFont(), rows);
-  const QFont digits = DigitsFont(text, LineWidth(*AF_), 3);
+  const QFont digits = DigitsFont(text, AF_->LineWidth(), 3);
   for (QLabel* label : {Label1, Label2, Label3}) {
     label->setFont(text);
   }
