@@ -605,15 +605,19 @@ def scenario(session, screen, address):
     say("Exit's action asked once for the page and ended the program")
 
 
-def main(argv):
+def run(argv, prefix, scenario, artefact_folder=""):
+    """Runs `scenario(session, screen, address)` on a session of its own with
+    the program of `argv` (PROGRAM ADDRESS ARTEFACT_DIR), the screen reader's
+    view listening from before the program starts; returns the exit status.
+    A failure keeps the artefacts under ARTEFACT_DIR/`artefact_folder`."""
     if len(argv) != 4:
         print(f"usage: {argv[0]} PROGRAM ADDRESS ARTEFACT_DIR", file=sys.stderr)
         return 2
     program, address, artefacts = argv[1:]
-    with tempfile.TemporaryDirectory(prefix="zoridozo-a11y.") as tmp:
+    with tempfile.TemporaryDirectory(prefix=prefix) as tmp:
         for folder in ("bin", "home", "run"):
             os.makedirs(os.path.join(tmp, folder), mode=0o700)
-        session = Session(tmp, program, artefacts)
+        session = Session(tmp, program, os.path.join(artefacts, artefact_folder))
         try:
             check_tools()
             expect(os.access(program, os.X_OK), f"no program at {program}")
@@ -647,4 +651,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(run(sys.argv, "zoridozo-a11y.", scenario))

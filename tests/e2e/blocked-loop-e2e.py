@@ -20,14 +20,12 @@ import os
 import signal
 import subprocess
 import sys
-import tempfile
-import traceback
 
-spec = importlib.util.spec_from_file_location(
+found = importlib.util.spec_from_file_location(
     "accessibility_e2e", os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                       "accessibility-e2e.py"))
-e2e = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(e2e)
+e2e = importlib.util.module_from_spec(found)
+found.loader.exec_module(e2e)
 
 END_WAIT_S = 10.0  # the program gives its loop 1.5 s, then ends
 
@@ -81,35 +79,5 @@ def scenario(session, screen, address):
     e2e.say("one request")
 
 
-def main(argv):
-    if len(argv) != 4:
-        print(f"usage: {argv[0]} PROGRAM ADDRESS ARTEFACT_DIR", file=sys.stderr)
-        return 2
-    program, address, artefacts = argv[1:]
-    with tempfile.TemporaryDirectory(prefix="zoridozo-blocked.") as tmp:
-        for folder in ("bin", "home", "run"):
-            os.makedirs(os.path.join(tmp, folder), mode=0o700)
-        session = e2e.Session(tmp, program, os.path.join(artefacts, "blocked-loop"))
-        try:
-            e2e.check_tools()
-            e2e.expect(os.access(program, os.X_OK), f"no program at {program}")
-            session.start_display()
-            session.start_bus()
-            os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.bus_address
-            os.environ["DISPLAY"] = session.display
-            screen = e2e.Screen(session)
-            session.start_program()
-            scenario(session, screen, address)
-        except Exception as error:  # a Failure, a D-Bus error, a vanished object...
-            e2e.say(f"FAIL: {type(error).__name__}: {error}")
-            traceback.print_exc(file=sys.stdout)
-            session.stop_all()
-            session.keep_artefacts()
-            return 1
-        session.stop_all()
-    e2e.say("passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(e2e.run(sys.argv, "zoridozo-blocked.", scenario, "blocked-loop"))

@@ -42,10 +42,10 @@ import traceback
 import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location("accessibility_e2e",
-                                               os.path.join(HERE, "accessibility-e2e.py"))
-session_module = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(session_module)
+_found = importlib.util.spec_from_file_location("accessibility_e2e",
+                                                os.path.join(HERE, "accessibility-e2e.py"))
+session_module = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(session_module)
 Failure, Session, expect = session_module.Failure, session_module.Session, session_module.expect
 
 # A loaded machine may take seconds to answer a key; none is expected to
