@@ -25,6 +25,7 @@
 #include "signal/Numeric.h"
 #include "signal/StandInWindow.h"
 #include "tests/support/RecordingOpenService.h"
+#include "ui/about/AboutWindows.h"
 #include "ui/mainwindow/PercentBox.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/TextBox.h"
@@ -60,6 +61,7 @@ class MainWindowTest : public QObject {
   void frequencyWarningKeepsThePicture();
   void informationWindowsLeaveTheWindowAlone_data();
   void informationWindowsLeaveTheWindowAlone();
+  void idleTimeDoesTheInformationWindowsFontWork();
   void clickAfterAModalWindowOpensDoesNothing_data();
   void clickAfterAModalWindowOpensDoesNothing();
   void pressOnAHiddenWindowDoesNothing_data();
@@ -1212,6 +1214,23 @@ void MainWindowTest::leavingOpensThePageOnceThenEnds() {
   QCOMPARE(launcher.requests.front().operation, std::string("open"));
   // The end comes once, after the request.
   QCOMPARE(launcher.requests_at_ends, std::vector<std::size_t>{1});
+}
+
+void MainWindowTest::idleTimeDoesTheInformationWindowsFontWork() {
+  // Once painted, the window does the work between events and then stops:
+  // none of it is left, and no timer of the window fires on and on.
+  zoridozo::frmVudavaduZiviVI window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  const auto repeating = [&window] {
+    int count = 0;
+    for (const QTimer* timer : window.findChildren<QTimer*>()) {
+      count += timer->isActive() && !timer->isSingleShot() ? 1 : 0;
+    }
+    return count;
+  };
+  QTRY_COMPARE_WITH_TIMEOUT(repeating(), 0, 10000);
+  QVERIFY(!zoridozo::PrepareAboutWindowFonts());
 }
 
 void MainWindowTest::leavingWithoutAServiceStillEnds() {

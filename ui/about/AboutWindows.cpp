@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <vector>
 
 #include "ProductInfo.h"
 #include "ui/about/frmAboutProduct.h"
@@ -58,6 +59,31 @@ bool ModalWindowShown() {
 }
 
 }  // namespace
+
+bool PrepareAboutWindowFonts() noexcept {
+  static std::vector<LabelText> texts;
+  static std::size_t fitted = 0;
+  static bool listed = false;
+  if (!listed) {
+    listed = true;
+    for (const auto& list : {frmAboutProduct::LabelTexts(ProductWebHost),
+                             frmAboutProgrammer::LabelTexts(BuiltInAuthorTexts())}) {
+      texts.insert(texts.end(), list.begin(), list.end());
+    }
+    return true;
+  }
+  if (fitted < texts.size()) {
+    (void)InformationWindow::LabelFont(texts[fitted]);
+    ++fitted;
+  }
+  if (fitted < texts.size()) {
+    return true;
+  }
+  // The fits are kept where LabelFont keeps them.
+  texts.clear();
+  texts.shrink_to_fit();
+  return false;
+}
 
 void ShowAboutProduct(QWidget* main_window) noexcept {
   if (ModalWindowShown()) {

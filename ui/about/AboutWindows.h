@@ -25,4 +25,14 @@ void ShowAboutProduct(QWidget* main_window) noexcept;
 // window is shown. Never throws.
 void ShowAboutProgrammer(QWidget* main_window) noexcept;
 
+// Does ahead, one piece a call, the font work that making the two windows
+// would do: the first call resolves the families their captions ask for, each
+// later one fits one label's font (InformationWindow::LabelFont), which loads
+// its face. A window made afterwards finds every fit kept and every face
+// loaded. Returns whether work is left; once none is, it does nothing. For
+// the main window's idle time, between events, so that a first click on
+// About Product or About Programmer does not wait for the fonts. Never
+// throws.
+bool PrepareAboutWindowFonts() noexcept;
+
 }  // namespace zoridozo

@@ -50,22 +50,25 @@ void InformationWindow::HideWindow() {
   accept();
 }
 
-ClickLabel* InformationWindow::CreateLabel(const QString& name, QRect geometry,
-                                           const QString& caption, QFont font, QColor text,
-                                           bool opaque, Qt::Alignment alignment) {
-  auto* label = new ClickLabel(this);
-  label->setObjectName(name);
-  label->setGeometry(geometry);
-  label->setText(caption);
+QFont InformationWindow::LabelFont(const LabelText& text) noexcept {
   // A face wider than the one the layout was made for is condensed until the
   // caption fits its label again.
-  label->setFont(FittedCaptionFont(font, caption, geometry.size(), true));
+  return FittedCaptionFont(text.font, text.caption, text.geometry.size(), true);
+}
+
+ClickLabel* InformationWindow::CreateLabel(const LabelText& text, QColor colour, bool opaque,
+                                           Qt::Alignment alignment) {
+  auto* label = new ClickLabel(this);
+  label->setObjectName(text.name);
+  label->setGeometry(text.geometry);
+  label->setText(text.caption);
+  label->setFont(LabelFont(text));
   label->setWordWrap(true);
   label->setAlignment(alignment | Qt::AlignTop);
   label->setMargin(0);
   label->setIndent(0);
   QPalette colours = label->palette();
-  colours.setColor(QPalette::WindowText, text);
+  colours.setColor(QPalette::WindowText, colour);
   label->setPalette(colours);
   label->setAutoFillBackground(opaque);
   label->raise();

@@ -13,6 +13,15 @@ namespace zoridozo {
 
 class ClickLabel;
 
+// A label of an information window as its font is fitted: its caption in
+// its rectangle, in the font the layout gives it.
+struct LabelText {
+  QString name;
+  QRect geometry;
+  QString caption;
+  QFont font;
+};
+
 // What both information windows share: a fixed client size, a title bar with
 // system menu and close box but no minimise or maximise box, a plain
 // background colour, and keys that do nothing (Escape does not close it, Enter
@@ -27,6 +36,13 @@ class ClickLabel;
 class InformationWindow : public QDialog {
   Q_OBJECT
 
+ public:
+  // The font a label made for `text` takes: the layout's font, condensed
+  // where the caption does not fit the rectangle in the face it resolves to
+  // (see FittedCaptionFont). A later call with the same text measures
+  // nothing. Never throws.
+  [[nodiscard]] static QFont LabelFont(const LabelText& text) noexcept;
+
  protected:
   InformationWindow(const QString& caption, QSize client, QRgb background, QWidget* parent);
 
@@ -39,13 +55,12 @@ class InformationWindow : public QDialog {
 
   void HideWindow();
 
-  // A label child of this window, word-wrapped at blanks, in front of every
-  // child made before it. An opaque label fills its rectangle with the
-  // window's background colour; a transparent one lets what is behind show.
-  // When the caption does not fit the rectangle in the face `font` resolves
-  // to, the font is condensed until it does (see FittedCaptionFont).
-  ClickLabel* CreateLabel(const QString& name, QRect geometry, const QString& caption, QFont font,
-                          QColor text, bool opaque, Qt::Alignment alignment = Qt::AlignLeft);
+  // A label child of this window for `text`, in LabelFont(text),
+  // word-wrapped at blanks, in front of every child made before it. An
+  // opaque label fills its rectangle with the window's background colour; a
+  // transparent one lets what is behind show.
+  ClickLabel* CreateLabel(const LabelText& text, QColor colour, bool opaque,
+                          Qt::Alignment alignment = Qt::AlignLeft);
 
  private:
   QWidget* reading_start_ = nullptr;

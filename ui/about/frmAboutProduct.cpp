@@ -59,24 +59,32 @@ frmAboutProduct::frmAboutProduct(std::string_view host, QWidget* parent)
   CreateLine();
 }
 
+std::array<LabelText, 5> frmAboutProduct::LabelTexts(std::string_view host) {
+  return {{
+      {QStringLiteral("lbl3"), TwipRect(120, 2640, 6855, 495), DonationNote(host),
+       CaptionFont(Face::Sans, 13, true)},
+      {QStringLiteral("lblLink"), TwipRect(1440, 2160, 4335, 375), QString::fromUtf8(host),
+       CaptionFont(Face::Sans, 18, false)},
+      {QStringLiteral("lbl2"), TwipRect(120, 1875, 6855, 255), QString::fromUtf8(Availability),
+       CaptionFont(Face::Sans, 13, false)},
+      {QStringLiteral("lbl1"), TwipRect(120, 600, 6855, 1215), QString::fromUtf8(Description),
+       CaptionFont(Face::Serif, 16, true)},
+      {QStringLiteral("lbl0"), TwipRect(120, 120, 6615, 495),
+       QStringLiteral("Zoridozo Dovu Devivived Erevavuzid"),
+       CaptionFont(Face::Serif, 24, true, true)},
+  }};
+}
+
 void frmAboutProduct::CreateLabels(std::string_view host) {
-  // Made back to front: each new child lies in front of the ones before it.
-  lbl_[3] = CreateLabel(QStringLiteral("lbl3"), TwipRect(120, 2640, 6855, 495), DonationNote(host),
-                        CaptionFont(Face::Sans, 13, true), QColor(NoteGreen), true);
-  lblLink_ = CreateLabel(QStringLiteral("lblLink"), TwipRect(1440, 2160, 4335, 375),
-                         QString::fromUtf8(host), CaptionFont(Face::Sans, 18, false),
-                         QColor(LinkBlue), true, Qt::AlignHCenter);
+  // Made back to front, in LabelTexts' order.
+  const std::array<LabelText, 5> texts = LabelTexts(host);
+  lbl_[3] = CreateLabel(texts[0], QColor(NoteGreen), true);
+  lblLink_ = CreateLabel(texts[1], QColor(LinkBlue), true, Qt::AlignHCenter);
   lblLink_->MarkAsLink();
   SetReadingStart(lblLink_);
-  lbl_[2] = CreateLabel(QStringLiteral("lbl2"), TwipRect(120, 1875, 6855, 255),
-                        QString::fromUtf8(Availability), CaptionFont(Face::Sans, 13, false),
-                        QColor(Rust), true);
-  lbl_[1] = CreateLabel(QStringLiteral("lbl1"), TwipRect(120, 600, 6855, 1215),
-                        QString::fromUtf8(Description), CaptionFont(Face::Serif, 16, true),
-                        QColor(Brown), true);
-  lbl_[0] = CreateLabel(QStringLiteral("lbl0"), TwipRect(120, 120, 6615, 495),
-                        QStringLiteral("Zoridozo Dovu Devivived Erevavuzid"),
-                        CaptionFont(Face::Serif, 24, true, true), QColor(Rust), true);
+  lbl_[2] = CreateLabel(texts[2], QColor(Rust), true);
+  lbl_[1] = CreateLabel(texts[3], QColor(Brown), true);
+  lbl_[0] = CreateLabel(texts[4], QColor(Rust), true);
 
   for (int index = 0; index < static_cast<int>(lbl_.size()); ++index) {
     connect(lbl_[static_cast<std::size_t>(index)], &ClickLabel::clicked, this,

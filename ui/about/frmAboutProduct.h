@@ -33,6 +33,11 @@ class frmAboutProduct final : public InformationWindow {
   // `host` is the caption of the link and the source of the note's domain.
   explicit frmAboutProduct(std::string_view host, QWidget* parent = nullptr);
 
+  // The window's labels for `host`, back to front (each new child lies in
+  // front of the ones before it): the note, the link, the availability, the
+  // description and the title.
+  [[nodiscard]] static std::array<LabelText, 5> LabelTexts(std::string_view host);
+
  protected:
   void showEvent(QShowEvent* event) override;
 

@@ -30,9 +30,10 @@ frmAboutProgrammer::frmAboutProgrammer(const AuthorTexts& author, QWidget* paren
   setObjectName(QStringLiteral("frmAboutProgrammer"));
   setWindowIcon(QIcon(QStringLiteral(":/author-icon.png")));
   // Made back to front: each new child lies in front of the ones before it.
+  const std::array<LabelText, 5> texts = LabelTexts(author);
   CreatePictures();
-  CreateLabels(author);
-  CreateBanner();
+  CreateLabels(texts);
+  CreateBanner(texts[4]);
   // A click on the bare background hides the window too.
   new ClickTracker(this, [this] { Form_Click(); });
 }
@@ -68,32 +69,41 @@ void frmAboutProgrammer::changeEvent(QEvent* event) {
   }
 }
 
-void frmAboutProgrammer::CreateLabels(const AuthorTexts& author) {
-  const QColor text = DetailsColour();
+std::array<LabelText, 5> frmAboutProgrammer::LabelTexts(const AuthorTexts& author) {
   const QFont details = CaptionFont(Face::Sans, 13, true);
-  lblLabel_[0] = CreateLabel(QStringLiteral("lblLabel0"), TwipRect(2160, 840, 4335, 495),
-                             author.name, CaptionFont(Face::Serif, 29, true), text, false);
+  return {{
+      {QStringLiteral("lblLabel0"), TwipRect(2160, 840, 4335, 495), author.name,
+       CaptionFont(Face::Serif, 29, true)},
+      {QStringLiteral("lblLabel1"), TwipRect(2160, 1440, 4095, 255), author.qualification, details},
+      {QStringLiteral("lblLabel2"), TwipRect(2160, 1800, 4095, 615), author.profession, details},
+      {QStringLiteral("lblLabel3"), TwipRect(2160, 2640, 4095, 255),
+       QStringLiteral("Contact #. ") + author.phone, details},
+      {QStringLiteral("Label1"), TwipRect(1320, 120, 4335, 615), QStringLiteral("About Programmer"),
+       CaptionFont(Face::Condensed, 29, false)},
+  }};
+}
+
+void frmAboutProgrammer::CreateLabels(const std::array<LabelText, 5>& texts) {
+  const QColor text = DetailsColour();
+  lblLabel_[0] = CreateLabel(texts[0], text, false);
   // The rule under the name lies in its label's last two pixel rows.
   Line1_ = new LineControl(Px(2160), Px(6600), Px(1320) - 1, 2, QColor(Olive), this);
   Line1_->setObjectName(QStringLiteral("Line1"));
   Line1_->raise();
-  lblLabel_[1] = CreateLabel(QStringLiteral("lblLabel1"), TwipRect(2160, 1440, 4095, 255),
-                             author.qualification, details, text, false);
-  lblLabel_[2] = CreateLabel(QStringLiteral("lblLabel2"), TwipRect(2160, 1800, 4095, 615),
-                             author.profession, details, text, false);
-  lblLabel_[3] = CreateLabel(QStringLiteral("lblLabel3"), TwipRect(2160, 2640, 4095, 255),
-                             QStringLiteral("Contact #. ") + author.phone, details, text, false);
+  for (std::size_t index = 1; index < lblLabel_.size(); ++index) {
+    lblLabel_[index] = CreateLabel(texts[index], text, false);
+  }
   // The photograph is where a screen reader starts reading, and it reads the
   // window's short texts only with the focused object: the photograph says
   // whom it shows.
-  Image1_->setAccessibleDescription(author.name + QStringLiteral(", ") + author.qualification);
+  Image1_->setAccessibleDescription(texts[0].caption + QStringLiteral(", ") + texts[1].caption);
   for (int index = 0; index < static_cast<int>(lblLabel_.size()); ++index) {
     connect(lblLabel_[static_cast<std::size_t>(index)], &ClickLabel::clicked, this,
             [this, index] { lblLabel_Click(index); });
   }
 }
 
-void frmAboutProgrammer::CreateBanner() {
+void frmAboutProgrammer::CreateBanner(const LabelText& title) {
   // The banner is two pixels wider than the client area and is clipped there.
   Image2_ = new ImageControl(QStringLiteral(":/banner.gif"), this);
   Image2_->setObjectName(QStringLiteral("Image2"));
@@ -101,9 +111,7 @@ void frmAboutProgrammer::CreateBanner() {
   Image2_->setAccessibleName(QStringLiteral("Banner"));
   Image2_->raise();
   // Transparent, so the banner shows around the letters of the title.
-  Label1_ = CreateLabel(QStringLiteral("Label1"), TwipRect(1320, 120, 4335, 615),
-                        QStringLiteral("About Programmer"), CaptionFont(Face::Condensed, 29, false),
-                        QColor(Olive), false);
+  Label1_ = CreateLabel(title, QColor(Olive), false);
 }
 
 void frmAboutProgrammer::Form_Click() {

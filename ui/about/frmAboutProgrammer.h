@@ -36,6 +36,10 @@ class frmAboutProgrammer final : public InformationWindow {
   explicit frmAboutProgrammer(const AuthorTexts& author = BuiltInAuthorTexts(),
                               QWidget* parent = nullptr);
 
+  // The window's labels for `author`: the name, the qualification, the
+  // profession, the telephone line and the banner's title.
+  [[nodiscard]] static std::array<LabelText, 5> LabelTexts(const AuthorTexts& author);
+
  protected:
   void changeEvent(QEvent* event) override;
 
@@ -44,8 +48,8 @@ class frmAboutProgrammer final : public InformationWindow {
   [[nodiscard]] QColor DetailsColour() const;
 
   void CreatePictures();
-  void CreateLabels(const AuthorTexts& author);
-  void CreateBanner();
+  void CreateLabels(const std::array<LabelText, 5>& texts);
+  void CreateBanner(const LabelText& title);
 
   void Form_Click();
   void Image1_Click();

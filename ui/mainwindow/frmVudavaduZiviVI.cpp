@@ -359,6 +359,21 @@ bool frmVudavaduZiviVI::event(QEvent* event) {
   if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
     FollowPalette();
   }
+  if (event->type() == QEvent::Paint && about_fonts_ == nullptr) {
+    // Once the window is on screen, the information windows' fonts are
+    // resolved and fitted between events, one label a turn of the event
+    // loop, so that a first click on About Product or About Programmer does
+    // not wait for fontconfig (over a millisecond a face where thousands of
+    // fonts are installed).
+    about_fonts_ = new QTimer(this);
+    about_fonts_->setInterval(0);
+    connect(about_fonts_, &QTimer::timeout, this, [this] {
+      if (!PrepareAboutWindowFonts()) {
+        about_fonts_->stop();
+      }
+    });
+    about_fonts_->start();
+  }
   if (event->type() == QEvent::Show) {
     LiftWaylandSizeLimits();
   } else if (event->type() == QEvent::Paint && size_limits_lifted_ && !frame_checked_) {

@@ -47,7 +47,9 @@ class PicArea;
 // and then EndProgram(), once per request; the close is never refused. If a
 // test's EndProgram returns, a close request still closes the window. The
 // information windows and the warning belong to this window: it is their
-// transient parent.
+// transient parent. From its first paint on, the window does the information
+// windows' font work between events (PrepareAboutWindowFonts), so that their
+// first show finds it done.
 //
 // Never throws.
 class frmVudavaduZiviVI : public QWidget, public WaveformWindow {
@@ -97,6 +99,8 @@ class frmVudavaduZiviVI : public QWidget, public WaveformWindow {
   // out of what the compositor is told (see LiftWaylandSizeLimits()).
   bool size_limits_lifted_ = false;
   bool frame_checked_ = false;
+  // Does the information windows' font work ahead, from the first paint on.
+  QTimer* about_fonts_ = nullptr;
 };
 
 }  // namespace zoridozo
