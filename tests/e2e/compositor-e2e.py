@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The real program on GNOME's own compositor: headless mutter on Wayland.
 
-Usage: mutter-e2e.py SCENARIO PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR
+Usage: compositor-e2e.py SCENARIO PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR
 
 Starts a private D-Bus session, PipeWire with WirePlumber and
 `mutter --headless --wayland --no-x11 --virtual-monitor 1024x768`, drives the
