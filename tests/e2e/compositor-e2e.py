@@ -1,16 +1,27 @@
 #!/usr/bin/python3
-"""The real program on GNOME's own compositor: headless mutter on Wayland.
+"""The real program on GNOME's and KDE's own compositors on Wayland.
 
-Usage: compositor-e2e.py SCENARIO PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR
+Usage: compositor-e2e.py COMPOSITOR SCENARIO PROGRAM WAVEFORM_TRACE ADDRESS ARTEFACT_DIR
+                         [KWIN_DRIVER]
 
-Starts a private D-Bus session, PipeWire with WirePlumber and
-`mutter --headless --wayland --no-x11 --virtual-monitor 1024x768`, drives the
-program with Qt's own title bar (as in every GNOME session, mutter draws no
-frame for Wayland clients) through org.gnome.Mutter.RemoteDesktop and takes
-screenshots from an org.gnome.Mutter.ScreenCast stream of the monitor.
-Mutter lists no windows to a client, so the windows are found on the screen:
-the main window's client area by its two orange picture areas, a modal
-window by what it changes outside the main window's frame.
+COMPOSITOR is one of:
+  mutter  a private D-Bus session, PipeWire with WirePlumber and
+          `mutter --headless --wayland --no-x11 --virtual-monitor 1024x768`;
+          the program draws its own title bar (as in every GNOME session,
+          mutter draws no frame for Wayland clients); input through
+          org.gnome.Mutter.RemoteDesktop, screenshots from an
+          org.gnome.Mutter.ScreenCast stream of the monitor. Mutter lists no
+          windows to a client, so the windows are found on the screen: a
+          modal window by what it changes outside the main window's frame.
+  kwin    a private D-Bus session and `kwin_wayland --virtual --width 1024
+          --height 768`, which draws the frames (Breeze, through
+          xdg-decoration) as in every Plasma session; input and screenshots
+          through KWIN_DRIVER (kwin-driver.c: org_kde_kwin_fake_input and
+          org.kde.KWin.ScreenShot2, which KWin grants to the executable a
+          .desktop entry of the test's names), the windows, their frames and
+          a compositor's close from KWin scripts. Where the packaged binary's
+          file capability cannot be used (exec fails), a copy without it runs.
+The main window's client area is found by its two orange picture areas.
 
 Scenarios:
   drawings         the client area is 679 x 486 and stays where it first
@@ -20,22 +31,28 @@ Scenarios:
   modal-close-box  for the product window, the author window and the
                    warning in turn, one run each: a click on the blocked
                    main window's Exit does nothing, then the main window's
-                   close box (Qt's title bar) ends the program after one
-                   request, with status 0
-  modal-alt-f4     the same, then Alt+F4 (mutter's close of the focused
-                   window): the click brought the modal window back with the
-                   focus, so the first closes it alone and the second the
-                   main window, after one request, with status 0
+                   close box (the title bar the user sees: Qt's under mutter,
+                   KWin's under KWin) ends the program after one request,
+                   with status 0
+  modal-alt-f4     the same, then Alt+F4 (the compositor's close of the
+                   focused window): the click brought the modal window back
+                   with the focus, so the first closes it alone and the
+                   second the main window, after one request, with status 0
+  modal-compositor-close (kwin)
+                   the same, then KWin closes the main window itself (a
+                   script's closeWindow(), as its task bar or window menu do)
   minimise         each information window minimised by its title bar's
                    minimise box, then a click on the main window brings it
                    back; a click on its title hides it, and the main window
                    draws again
 
-Prints which mutter ran. Exits 0 on success, 1 on a failure (the screenshot
-and logs kept in ARTEFACT_DIR), 77 when mutter or PipeWire is not installed,
-except on CI (CI=true), where that is a failure too.
+Prints which compositor ran and its version. Exits 0 on success, 1 on a
+failure (the screenshot and logs kept in ARTEFACT_DIR), 77 when the
+compositor or what the test needs with it is not installed, except on CI
+(CI=true), where that is a failure too.
 """
 
+import json
 import os
 import re
 import shutil
@@ -48,10 +65,6 @@ import time
 SKIP = 77
 SCREEN = (1024, 768)
 CLIENT = (679, 486)
-# Qt 6.4's own title bar ("bradient"): a 30-pixel title on top and a 3-pixel
-# frame on the other sides; the close box's centre from the top right corner.
-FRAME_TOP, FRAME_SIDE = 30, 3
-CLOSE_BOX, MINIMISE_BOX = (-17, 15), (-63, 15)
 # The information windows' client widths, and a point of their title text.
 INFORMATION_WIDTHS = {"product window": 468, "author window": 447}
 INFORMATION_TEXTS = {"product window": (40, 20), "author window": (220, 70)}
@@ -60,16 +73,18 @@ ORANGE = (0xFF, 0xE0, 0xC0)
 BTN_LEFT = 0x110
 KEY_LEFTALT, KEY_F4, KEY_END, KEY_BACKSPACE = 56, 62, 107, 14
 WAIT_S = 15.0
+WAYLAND_SOCKET = "wayland-e2e"
 
-scenario, program, trace, address, artefacts = sys.argv[1:6]
+compositor, scenario, program, trace, address, artefacts = sys.argv[1:7]
+kwin_driver = sys.argv[7] if len(sys.argv) > 7 else ""
 started = time.monotonic()
-tmp = tempfile.mkdtemp(prefix="zoridozo-mutter.")
+tmp = tempfile.mkdtemp(prefix=f"zoridozo-{compositor}.")
 children = []
 program_process = None
 
 
 def say(text):
-    print(f"mutter {scenario} [{int((time.monotonic() - started) * 1000):5d} ms] {text}", flush=True)
+    print(f"{compositor} {scenario} [{int((time.monotonic() - started) * 1000):5d} ms] {text}", flush=True)
 
 
 def skip_or_fail(text):
@@ -100,9 +115,16 @@ def poll(condition, what, seconds=WAIT_S):
         time.sleep(0.05)
 
 
-for tool in ("mutter", "pipewire", "wireplumber", "dbus-daemon"):
+TOOLS = {"mutter": ("mutter", "pipewire", "wireplumber", "dbus-daemon"),
+         "kwin": ("kwin_wayland", "kbuildsycoca5", "dbus-daemon")}
+if compositor not in TOOLS:
+    print(f"unknown compositor {compositor}")
+    sys.exit(2)
+for tool in TOOLS[compositor]:
     if shutil.which(tool) is None:
         skip_or_fail(f"{tool} is not installed (tools/dev setup installs it)")
+if compositor == "kwin" and not os.path.isfile(kwin_driver):
+    skip_or_fail("kwin-driver was not built (plasma-wayland-protocols is missing)")
 try:
     import gi
 
@@ -155,19 +177,20 @@ def keep_artefacts(screen):
     os.makedirs(artefacts, exist_ok=True)
     kept = []
     if screen is not None:
-        screen.save(os.path.join(artefacts, f"mutter-{scenario}-screen.png"))
-        kept.append(f"mutter-{scenario}-screen.png")
+        screen.save(os.path.join(artefacts, f"{compositor}-{scenario}-screen.png"))
+        kept.append(f"{compositor}-{scenario}-screen.png")
     for name in os.listdir(tmp):
         if name.endswith(".log") or name == "requests":
-            shutil.copy(os.path.join(tmp, name), os.path.join(artefacts, f"mutter-{scenario}-{name}"))
-            kept.append(f"mutter-{scenario}-{name}")
+            shutil.copy(os.path.join(tmp, name), os.path.join(artefacts, f"{compositor}-{scenario}-{name}"))
+            kept.append(f"{compositor}-{scenario}-{name}")
             print(f"---- {name} (last lines)")
             with open(os.path.join(tmp, name), encoding="utf-8", errors="replace") as log:
                 print("".join(log.readlines()[-8:]), end="")
     print("---- kept in", artefacts + ":", " ".join(kept))
 
 
-# The session bus: mutter offers its remote desktop and screen cast on it.
+# The session bus: the compositor offers its input, screenshots and
+# scripting on it.
 bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                        env=environment, stdout=subprocess.PIPE, start_new_session=True)
 children.append(bus)
@@ -176,15 +199,14 @@ environment["DBUS_SESSION_BUS_ADDRESS"] = bus_address
 os.environ.update({"XDG_RUNTIME_DIR": run_dir, "DBUS_SESSION_BUS_ADDRESS": bus_address})
 
 
-class Desktop:
-    """mutter with a remote-desktop session and a stream of its monitor."""
+class SessionBus:
+    """The private session bus, for the compositor's interfaces."""
 
     def __init__(self):
         self.connection = Gio.DBusConnection.new_for_address_sync(
             bus_address,
             Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
             | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
-        self.node = None
         self.last = None
 
     def call(self, name, path, interface, method, arguments=None, reply=None):
@@ -196,6 +218,38 @@ class Desktop:
         owner = self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                           "NameHasOwner", GLib.Variant("(s)", (name,)), "(b)")
         return owner.unpack()[0]
+
+
+class Mutter(SessionBus):
+    """mutter with a remote-desktop session and a stream of its monitor."""
+
+    # Qt 6.4's own title bar ("bradient"): a 30-pixel title on top and a
+    # 3-pixel frame on the other sides; the close and minimise boxes' centres
+    # from the top right corner.
+    qt_frame = (30, 3)
+    close_box, minimise_box = (-17, 15), (-63, 15)
+
+    def __init__(self):
+        super().__init__()
+        self.node = None
+
+    def start(self):
+        start("pipewire", ["pipewire"])
+        start("wireplumber", ["wireplumber"])
+        mutter = start("mutter", ["mutter", "--headless", "--wayland", "--no-x11",
+                                  "--virtual-monitor", f"{SCREEN[0]}x{SCREEN[1]}",
+                                  f"--wayland-display={WAYLAND_SOCKET}"])
+
+        def ready():
+            if mutter.poll() is not None:
+                skip_or_fail(f"mutter cannot start here (status {mutter.returncode})")
+            return (self.has_name("org.gnome.Mutter.ScreenCast")
+                    and self.has_name("org.gnome.Mutter.RemoteDesktop")
+                    and os.path.exists(os.path.join(run_dir, WAYLAND_SOCKET)))
+        poll(ready, "mutter did not offer its screen cast and remote desktop")
+        self.open()
+        version = subprocess.run(["mutter", "--version"], capture_output=True, text=True).stdout
+        return f"{version.splitlines()[0]} runs headless on Wayland"
 
     def open(self):
         rd = "org.gnome.Mutter.RemoteDesktop"
@@ -270,6 +324,240 @@ class Desktop:
             self.session_call("NotifyKeyboardKeycode", "(ub)", code, False)
 
 
+    def frame(self, running):
+        """The main window's frame: Qt's title bar around the client area."""
+        x, y = running.client
+        top, side = self.qt_frame
+        return (x - side, y - top, x + CLIENT[0] + side, y + CLIENT[1] + side)
+
+    def decoration(self, _running):
+        return self.qt_frame
+
+    def modal_shown(self, running):
+        """True when the screen outside the main window's frame differs from the
+        screen the main window first appeared on: a window of its own shown
+        (mutter puts the information windows at the screen's top left)."""
+        mask = Image.new("L", SCREEN, 255)
+        mask.paste(0, running.frame())
+        changed = ImageChops.difference(running.alone, self.shoot()).convert("L")
+        changed = changed.point(lambda v: 255 if v else 0)
+        return ImageChops.multiply(changed, mask).getbbox() is not None
+
+    def modal_corner(self, running):
+        """The top left corner of the window shown over the main window's frame:
+        the first change from the screen the main window was alone on, which
+        mutter puts at the screen's top left, above and left of the main window."""
+        changed = ImageChops.difference(running.alone, self.shoot()).getbbox()
+        if changed is None:
+            fail("no window is shown besides the main window")
+        return changed[0], changed[1]
+
+    def minimise(self, running, which, corner):
+        """Mutter refuses Super+H for a window with a parent; Qt's title bar
+        asks for the minimise itself (xdg_toplevel.set_minimized)."""
+        width = INFORMATION_WIDTHS[which] + 2 * self.qt_frame[1]
+        minimised = running.log().count(".set_minimized()")
+        self.click_at(corner[0] + width + self.minimise_box[0], corner[1] + self.minimise_box[1])
+        poll(lambda: running.log().count(".set_minimized()") > minimised,
+             f"the minimise box of the {which} asked for no minimise")
+        say(f"the {which}'s minimise box asked mutter to minimise it")
+
+
+class KWin(SessionBus):
+    """kwin_wayland on its virtual backend, driven and seen through
+    kwin-driver, and asked about its windows by scripts."""
+
+    # Breeze, KWin's own frame: the close and minimise boxes' centres from the
+    # frame's top right corner. Qt draws no title bar of its own there.
+    qt_frame = (0, 0)
+    close_box, minimise_box = (-18, 18), (-48, 18)
+
+    def __init__(self):
+        super().__init__()
+        self.queries = 0
+        self.input = None
+        self.process = None
+
+    def start(self):
+        binary = shutil.which("kwin_wayland")
+        try:
+            version = subprocess.run([binary, "--version"], capture_output=True, text=True,
+                                     env=environment).stdout.strip()
+        except PermissionError:
+            # Debian's binary carries a file capability, which a container may
+            # refuse to grant at exec; a copy carries none.
+            binary = os.path.join(tmp, "bin", "kwin_wayland")
+            shutil.copyfile(shutil.which("kwin_wayland"), binary)
+            os.chmod(binary, 0o755)
+            version = subprocess.run([binary, "--version"], capture_output=True, text=True,
+                                     env=environment).stdout.strip()
+            version += " (a copy without its file capability)"
+        # KWin grants its restricted interfaces to the executable that a
+        # .desktop entry names.
+        applications = os.path.join(environment["XDG_DATA_HOME"], "applications")
+        os.makedirs(applications)
+        with open(os.path.join(applications, "zoridozo-e2e-kwin-driver.desktop"), "w",
+                  encoding="utf-8") as entry:
+            entry.write("[Desktop Entry]\nType=Application\nName=kwin-driver\n"
+                        f"Exec={os.path.realpath(kwin_driver)}\nNoDisplay=true\n"
+                        "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n"
+                        "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n")
+        # KWin looks the entry up in KDE's service cache, built here before
+        # KWin starts so that its first look finds the entry.
+        cache = subprocess.run(["kbuildsycoca5", "--noincremental"], env=environment,
+                               capture_output=True, text=True)
+        if cache.returncode != 0:
+            fail(f"kbuildsycoca5 failed: {cache.stderr.strip()}")
+        # No screen locker: it would start a greeter of its own.
+        self.process = start("kwin", [binary, "--virtual", "--width", str(SCREEN[0]),
+                                      "--height", str(SCREEN[1]), "--socket", WAYLAND_SOCKET,
+                                      "--no-lockscreen"])
+
+        def ready():
+            if self.process.poll() is not None:
+                skip_or_fail(f"kwin_wayland cannot start here (status {self.process.returncode})")
+            return (self.has_name("org.kde.KWin.ScreenShot2")
+                    and os.path.exists(os.path.join(run_dir, WAYLAND_SOCKET)))
+        poll(ready, "KWin did not offer its screenshots")
+        # One driver for the whole run: KWin adds its pointer to the seat
+        # while the driver is connected, and a client that saw the seat
+        # without it would miss the first click.
+        self.input = subprocess.Popen([kwin_driver], env={**environment,
+                                                          "WAYLAND_DISPLAY": WAYLAND_SOCKET},
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                      stderr=open(os.path.join(tmp, "kwin-driver.log"), "wb"),
+                                      text=True)
+        children.append(self.input)
+        self.send(f"move 0 {SCREEN[1] - 1}")
+        self.shoot()
+        return f"{version} runs on its virtual backend"
+
+    def send(self, command):
+        self.input.stdin.write(command + "\n")
+        self.input.stdin.flush()
+        reply = self.input.stdout.readline().strip()
+        if not reply.startswith("ok"):
+            fail(f"kwin-driver answered {reply!r} to {command!r} (see kwin-driver.log)")
+        return reply
+
+    def shoot(self):
+        """The whole screen, as KWin composited it last."""
+        path = os.path.join(tmp, "screen.ppm")
+        self.send(f"shoot {path}")
+        with Image.open(path) as image:
+            self.last = image.convert("RGB")
+        return self.last
+
+    def click_at(self, x, y):
+        self.send(f"move {x} {y}")
+        self.send(f"button {BTN_LEFT} 1")
+        self.send(f"button {BTN_LEFT} 0")
+        # The pointer rests in the bottom left corner, on no window.
+        self.send(f"move 0 {SCREEN[1] - 1}")
+
+    def keys(self, *codes):
+        """Presses the keys in order, then releases them in reverse."""
+        for code in codes:
+            self.send(f"key {code} 1")
+        for code in reversed(codes):
+            self.send(f"key {code} 0")
+
+    def script(self, body):
+        """Runs `body` in KWin's scripting and returns what it printed: the
+        lines KWin logs as "js: zoridozo-N ...", after the script ended."""
+        self.queries += 1
+        tag = f"zoridozo-{self.queries}"
+        path = os.path.join(tmp, f"{tag}.js")
+        with open(path, "w", encoding="utf-8") as script:
+            script.write(f"function say(text) {{ print('{tag} ' + text); }}\n{body}\n"
+                         "say('end');\n")
+        scripting = "org.kde.kwin.Scripting"
+        number = self.call("org.kde.KWin", "/Scripting", scripting, "loadScript",
+                           GLib.Variant("(ss)", (path, tag)), "(i)").unpack()[0]
+        if number < 0:
+            fail(f"KWin did not load the script {tag}")
+        self.call("org.kde.KWin", f"/{number}", "org.kde.kwin.Script", "run")
+        log = os.path.join(tmp, "kwin.log")
+
+        def printed():
+            with open(log, encoding="utf-8", errors="replace") as lines:
+                said = [line.split(f"js: {tag} ", 1)[1].rstrip("\n") for line in lines
+                        if f"js: {tag} " in line]
+            return said if said and said[-1] == "end" else None
+        said = poll(printed, f"KWin's script {tag} said nothing")
+        self.call("org.kde.KWin", "/Scripting", scripting, "unloadScript",
+                  GLib.Variant("(s)", (tag,)), "(b)")
+        return said[:-1]
+
+    def windows(self):
+        """The program's windows, bottom first: caption, id, frame
+        (left, top, right, bottom), minimised and active."""
+        said = self.script("""workspace.clientList().forEach(function (w) {
+    say(JSON.stringify({caption: w.caption, id: w.internalId.toString(),
+        frame: [w.frameGeometry.x, w.frameGeometry.y,
+                w.frameGeometry.x + w.frameGeometry.width,
+                w.frameGeometry.y + w.frameGeometry.height],
+        minimised: w.minimized, active: w.active, stacking: w.stackingOrder,
+        pid: w.pid}));
+});""")
+        shown = [json.loads(line) for line in said]
+        shown = [w for w in shown if program_running() and w["pid"] == program_process.pid]
+        return sorted(shown, key=lambda w: w["stacking"])
+
+    def main_window(self, running):
+        for window in self.windows():
+            if window["caption"] == running.caption:
+                return window
+        fail("KWin lists no main window")
+
+    def modal_window(self, running):
+        """The window of the program's other than the main window that is on
+        the screen, or None."""
+        for window in reversed(self.windows()):
+            if window["caption"] != running.caption and not window["minimised"]:
+                return window
+        return None
+
+    def frame(self, running):
+        return tuple(self.main_window(running)["frame"])
+
+    def decoration(self, running):
+        """The title bar's height and the side frame's width of KWin's frame,
+        from where the client area lies in it."""
+        left, top, _, _ = running.frame()
+        return (running.client[1] - top, running.client[0] - left)
+
+    def modal_shown(self, running):
+        return self.modal_window(running) is not None
+
+    def modal_corner(self, running):
+        window = self.modal_window(running)
+        if window is None:
+            fail("no window is shown besides the main window")
+        return window["frame"][0], window["frame"][1]
+
+    def minimise(self, running, which, corner):
+        """Breeze's minimise box; KWin minimises the window, or the program
+        makes it anew at once as the main window takes the focus."""
+        window = self.modal_window(running)
+        self.click_at(window["frame"][2] + self.minimise_box[0], corner[1] + self.minimise_box[1])
+
+        def minimised():
+            now = [w for w in self.windows() if w["id"] == window["id"]]
+            return not now or now[0]["minimised"]
+        poll(minimised, f"the minimise box of the {which} did not minimise it")
+        say(f"the {which}'s minimise box made KWin minimise it")
+
+    def close(self, running):
+        """KWin's own close of the main window, as its task bar and window
+        menu ask for it."""
+        self.script(f"""workspace.clientList().forEach(function (w) {{
+    if (w.pid === {program_process.pid} && w.caption === {json.dumps(running.caption)})
+        w.closeWindow();
+}});""")
+        say("KWin closed the main window")
+
+
 def colour_box(image, colour, region=None):
     """The bounding box (left, top, right, bottom) of the pixels of `colour`."""
     part = image.crop(region) if region else image
@@ -304,14 +592,17 @@ class Program:
         global program_process
         self.desktop = desktop
         open(requests_file, "w", encoding="utf-8").close()
-        self.empty = desktop.shoot().copy()
         # WAYLAND_DEBUG: the protocol the program speaks, in its log.
-        program_process = start("program", [program], {"WAYLAND_DISPLAY": "wayland-e2e",
+        program_process = start("program", [program], {"WAYLAND_DISPLAY": WAYLAND_SOCKET,
                                                        "QT_QPA_PLATFORM": "wayland",
                                                        "WAYLAND_DEBUG": "1"})
         self.client = poll(self.find_client, "the main window did not appear with its picture areas")
         say(f"the client area is {CLIENT[0]}x{CLIENT[1]} at {self.client}")
         self.alone = poll(self.settled, "the main window kept changing")
+        titles = re.findall(r'-> xdg_toplevel@\d+\.set_title\("(.*)"\)', self.log())
+        if not titles:
+            fail("the main window set no title")
+        self.caption = titles[0]
         self.expect_geometry()
 
     def log(self):
@@ -319,21 +610,24 @@ class Program:
             return log.read()
 
     def expect_geometry(self):
-        """The window geometry is the client area in Qt's frame, and mutter
-        asks for no other size: a window whose size limits disagree with its
-        geometry is asked to shrink and placed anew at a later commit."""
+        """The window geometry is the client area in the frame Qt draws (none
+        where the compositor draws it), and the compositor asks for no other
+        size: a window whose size limits disagree with its geometry is asked
+        to shrink and placed anew at a later commit."""
         lines = self.log().splitlines()
         geometries = {tuple(map(int, re.search(r"set_window_geometry\(0, 0, (\d+), (\d+)\)", line)
                                 .groups())) for line in lines if "-> xdg_surface@" in line
                       and "set_window_geometry" in line}
-        framed = (CLIENT[0] + 2 * FRAME_SIDE, CLIENT[1] + FRAME_TOP + FRAME_SIDE)
+        top, side = self.desktop.qt_frame
+        framed = (CLIENT[0] + 2 * side, CLIENT[1] + top + side)
         if geometries != {framed}:
             fail(f"the main window's geometries were {sorted(geometries)}, not {framed}")
         for line in lines:
             asked = re.search(r"\] xdg_toplevel@\d+\.configure\((\d+), (\d+),", line)
             if asked and tuple(map(int, asked.groups())) not in ((0, 0), framed):
-                fail(f"mutter asked for a size other than the window's {framed}: {line.strip()}")
-        say(f"the window geometry is {framed[0]}x{framed[1]} and mutter asked for no other size")
+                fail(f"{compositor} asked for a size other than the window's {framed}: "
+                     f"{line.strip()}")
+        say(f"the window geometry is {framed[0]}x{framed[1]} and {compositor} asked for no other size")
 
     def find_client(self):
         if not program_running():
@@ -351,22 +645,13 @@ class Program:
         return first if ImageChops.difference(first, self.desktop.shoot()).getbbox() is None else None
 
     def frame(self):
-        x, y = self.client
-        return (x - FRAME_SIDE, y - FRAME_TOP, x + CLIENT[0] + FRAME_SIDE, y + CLIENT[1] + FRAME_SIDE)
+        """The main window's frame (left, top, right, bottom) on the screen."""
+        return self.desktop.frame(self)
 
     def click(self, name):
         left, top, width, height = buttons[name]
         self.desktop.click_at(self.client[0] + left + width // 2, self.client[1] + top + height // 2)
         say(f"clicked {name}")
-
-    def outside_frame_changed(self):
-        """True when the screen outside the main window's frame differs from the
-        screen the main window first appeared on: a window of its own shown."""
-        mask = Image.new("L", SCREEN, 255)
-        mask.paste(0, self.frame())
-        changed = ImageChops.difference(self.alone, self.desktop.shoot()).convert("L")
-        changed = changed.point(lambda v: 255 if v else 0)
-        return ImageChops.multiply(changed, mask).getbbox() is not None
 
     def client_image(self):
         x, y = self.client
@@ -427,19 +712,9 @@ def show_modal(running, which):
         running.click("AMBtn")
     else:
         running.click({"product window": "cmdAboutProduct", "author window": "Command1"}[which])
-    poll(running.outside_frame_changed, f"the {which} did not appear")
+    poll(lambda: running.desktop.modal_shown(running), f"the {which} did not appear")
     time.sleep(0.3)
     say(f"the {which} is shown")
-
-
-def modal_corner(running):
-    """The top left corner of the window shown over the main window's frame:
-    the first change from the screen the main window was alone on, which
-    mutter puts at the screen's top left, above and left of the main window."""
-    changed = ImageChops.difference(running.alone, running.desktop.shoot()).getbbox()
-    if changed is None:
-        fail("no window is shown besides the main window")
-    return changed[0], changed[1]
 
 
 def expect_blocked(running):
@@ -454,14 +729,21 @@ def expect_blocked(running):
 
 
 def run(desktop):
-    version = subprocess.run(["mutter", "--version"], capture_output=True, text=True).stdout
-    say(f"{version.splitlines()[0]} runs headless on Wayland ({SCREEN[0]}x{SCREEN[1]})")
+    say(f"{desktop.start()} ({SCREEN[0]}x{SCREEN[1]})")
     if scenario == "drawings":
         running = Program(desktop)
-        first = running.client
+        first, framed = running.client, running.frame()
+        top, side = desktop.decoration(running)
+        held = (first[0] - side, first[1] - top, first[0] + CLIENT[0] + side,
+                first[1] + CLIENT[1] + side)
+        if framed != held:
+            fail(f"the frame {framed} holds no {CLIENT[0]}x{CLIENT[1]} client area at {first}")
+        say(f"the frame {framed} holds the client area, under a title bar of {top} pixels")
         running.click("AFBtn")
         if poll(running.find_client, "the main window went after the first click") != first:
             fail(f"the main window moved from {first} to {running.find_client()} at the first click")
+        if running.frame() != framed:
+            fail(f"the main window's frame moved from {framed} to {running.frame()} at the first click")
         running.client = first
         say("the main window stayed where it first appeared after the first click")
         running.click("RFBtn")
@@ -469,21 +751,25 @@ def run(desktop):
         expect_drawings(running, {"AFPic", "RFPic", "AMPic"})
         running.click("cmdExit")
         running.expect_end()
-    elif scenario in ("modal-close-box", "modal-alt-f4"):
+    elif scenario in ("modal-close-box", "modal-alt-f4", "modal-compositor-close"):
         for which in ("product window", "author window", "warning"):
             running = Program(desktop)
             show_modal(running, which)
             expect_blocked(running)
             if scenario == "modal-close-box":
-                left, top, right, _ = running.frame()
-                desktop.click_at(right + CLOSE_BOX[0], top + CLOSE_BOX[1])
+                _, top, right, _ = running.frame()
+                desktop.click_at(right + desktop.close_box[0], top + desktop.close_box[1])
                 say("clicked the main window's close box")
+            elif scenario == "modal-compositor-close":
+                if compositor != "kwin":
+                    fail(f"{compositor} offers no close of a window to the test")
+                desktop.close(running)
             else:
                 # The click on the blocked main window brought the modal
                 # window back with the focus: Alt+F4 closes it alone, and then
                 # the main window.
                 desktop.keys(KEY_LEFTALT, KEY_F4)
-                poll(lambda: not running.outside_frame_changed(), f"Alt+F4 left the {which} shown")
+                poll(lambda: not desktop.modal_shown(running), f"Alt+F4 left the {which} shown")
                 if not program_running() or requests():
                     fail(f"Alt+F4 on the {which} ended the program or asked for a page")
                 say(f"Alt+F4 closed the {which} alone")
@@ -494,33 +780,26 @@ def run(desktop):
         running = Program(desktop)
         for which, area in (("product window", "AFPic"), ("author window", "RFPic")):
             show_modal(running, which)
-            # Mutter refuses Super+H for a window with a parent; Qt's title
-            # bar asks for the minimise itself (xdg_toplevel.set_minimized).
-            left, top = modal_corner(running)
-            width = INFORMATION_WIDTHS[which] + 2 * FRAME_SIDE
-            minimised = running.log().count(".set_minimized()")
-            desktop.click_at(left + width + MINIMISE_BOX[0], top + MINIMISE_BOX[1])
-            poll(lambda: running.log().count(".set_minimized()") > minimised,
-                 f"the minimise box of the {which} asked for no minimise")
-            say(f"the {which}'s minimise box asked mutter to minimise it")
-            # Mutter gives the focus to the blocked main window, which brings
-            # the window back at once; failing that, a click on it must.
+            desktop.minimise(running, which, desktop.modal_corner(running))
+            # The compositor gives the focus to the blocked main window, which
+            # brings the window back at once; failing that, a click on it must.
             time.sleep(0.5)
-            if running.outside_frame_changed():
+            if desktop.modal_shown(running):
                 say(f"the {which} came back as the main window took the focus")
             else:
                 running.click("cmdExit")
-                poll(running.outside_frame_changed,
+                poll(lambda: desktop.modal_shown(running),
                      f"a click on the main window did not bring the {which} back")
                 say(f"a click on the main window brought the {which} back")
             if not program_running() or requests():
                 fail("a click on the blocked main window acted")
             time.sleep(0.3)
             # A click on the window's title text hides it.
-            left, top = modal_corner(running)
+            left, top = desktop.modal_corner(running)
+            frame_top, frame_side = desktop.decoration(running)
             text = INFORMATION_TEXTS[which]
-            desktop.click_at(left + FRAME_SIDE + text[0], top + FRAME_TOP + text[1])
-            poll(lambda: not running.outside_frame_changed(), f"the {which} stayed on screen")
+            desktop.click_at(left + frame_side + text[0], top + frame_top + text[1])
+            poll(lambda: not desktop.modal_shown(running), f"the {which} stayed on screen")
             running.click(area.replace("Pic", "Btn"))
             expect_drawings(running, {"AFPic"} if area == "AFPic" else {"AFPic", "RFPic"})
         running.click("cmdExit")
@@ -530,26 +809,12 @@ def run(desktop):
 
 
 def main():
-    start("pipewire", ["pipewire"])
-    start("wireplumber", ["wireplumber"])
-    mutter = start("mutter", ["mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
-                              f"{SCREEN[0]}x{SCREEN[1]}", "--wayland-display=wayland-e2e"])
-    desktop = Desktop()
-    screen = None
+    desktop = {"mutter": Mutter, "kwin": KWin}[compositor]()
     try:
-        def ready():
-            if mutter.poll() is not None:
-                skip_or_fail(f"mutter cannot start here (status {mutter.returncode})")
-            return (desktop.has_name("org.gnome.Mutter.ScreenCast")
-                    and desktop.has_name("org.gnome.Mutter.RemoteDesktop")
-                    and os.path.exists(os.path.join(run_dir, "wayland-e2e")))
-        poll(ready, "mutter did not offer its screen cast and remote desktop")
-        desktop.open()
         run(desktop)
     except Failure as failure:
         say(f"FAIL: {failure}")
-        screen = desktop.last
-        keep_artefacts(screen)
+        keep_artefacts(desktop.last)
         return 1
     except GLib.Error as error:
         say(f"FAIL: D-Bus: {error.message}")
