@@ -25,7 +25,8 @@
 #                        status 0; likewise with the author window or the
 #                        frequency warning shown
 #   wm-minimise-product  the product window minimised by the window manager
-#   wm-minimise-author   (xdotool windowminimize; mutter refuses), then a
+#   wm-minimise-author   (xdotool windowminimize; mutter refuses, under
+#                        openbox the program shows it again), then a
 #                        click on the main window's Exit: the window is
 #                        shown, Exit did nothing;
 #                        the window manager's close of it frees the main
@@ -155,11 +156,13 @@ case $scenario in
     fi
     expect_shown "$shown"
     xdotool windowminimize "$info_wid" || fail "xdotool could not minimise \"$shown\""
-    # mutter refuses to minimise a modal window; where it is minimised, a
-    # click on the main window must bring it back.
+    # mutter refuses to minimise a modal window; under openbox the program
+    # shows it again at once (openbox gives the blocked main window neither
+    # the focus nor a click); either way a click on the main window must
+    # find it shown.
     sleep 0.5
     if info_shown "$shown"; then
-      say "$wm_name refused to minimise \"$shown\""
+      say "\"$shown\" is shown again after the minimise"
     else
       say "$wm_name minimised \"$shown\""
     fi

@@ -68,6 +68,17 @@ class Handler final : public QWindowSystemEventHandler {
       if (Blocked(activated->activated) != nullptr) {
         BringBackModalWindowSoon();
       }
+    } else if (event->type == Events::WindowStateChanged) {
+      // An X11 window manager that minimises the modal window (openbox does)
+      // neither activates the blocked window nor passes a click on to it, so
+      // nothing above would bring the modal window back: it is restored at
+      // once instead, as mutter refuses the minimise by itself.
+      const auto* changed = static_cast<const Events::WindowStateChangedEvent*>(event);
+      if ((changed->newState & Qt::WindowMinimized) != 0 && changed->window != nullptr &&
+          changed->window == QGuiApplication::modalWindow() && BlocksTakenWindow() &&
+          !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        BringBackModalWindowSoon();
+      }
     }
     return QWindowSystemEventHandler::sendEvent(event);
   }
@@ -84,6 +95,13 @@ class Handler final : public QWindowSystemEventHandler {
       return taken != nullptr && taken->windowHandle() == window;
     });
     return taken ? window : nullptr;
+  }
+
+  // True when a window taken is shown and blocked by the modal window.
+  bool BlocksTakenWindow() const {
+    return std::any_of(windows_.begin(), windows_.end(), [this](const auto& taken) {
+      return taken != nullptr && taken->isVisible() && Blocked(taken->windowHandle()) != nullptr;
+    });
   }
 
   void BringBackModalWindowSoon() {

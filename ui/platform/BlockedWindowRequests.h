@@ -16,7 +16,12 @@ namespace zoridozo {
 //    Wayland a client can neither see nor undo a minimise, so the modal
 //    window's surface is made anew (unmapped and mapped again, transient for
 //    its parent as before); elsewhere it is restored and activated when it
-//    is minimised, and left alone otherwise.
+//    is minimised, and left alone otherwise;
+//  - a minimise of the modal window while it blocks a window taken, where the
+//    window system tells of it (not Wayland): the window is restored at
+//    once, since an X11 window manager that minimises it (openbox) gives the
+//    blocked window neither the focus nor the clicks that would bring it
+//    back.
 // Every other window-system event goes on to Qt unchanged. Under X11 the
 // window manager's WM_DELETE_WINDOW is taken before Qt reads it, by
 // WindowManagerClose, which this installs too.
