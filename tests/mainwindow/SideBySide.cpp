@@ -21,7 +21,8 @@ namespace zoridozo {
 // 1. A redo can leave the line edit's cursor one past the end of its text (a
 //    step's separator is recorded after the first typed character): the box
 //    keeps it at the end. The states compare the line edit's cursor clamped
-//    to its text.
+//    to its text; and since typing there pads the line edit's text with a
+//    blank, its cursor is then put back at the end (Reconcile()).
 // 2. A redo of a selection removed with the cursor on its last character
 //    gives the line edit a selection from -1, and its next edit removes the
 //    wrong text; the box selects from 0. Both are given the line edit's text
@@ -235,6 +236,8 @@ void SideBySide::Reconcile(const QString& step) {
       (redo && edit_->text().isEmpty())) {
     edit_->setText(edit_->text());
     box_->SetText(edit_->text());
+  } else if (redo && edit_->cursorPosition() > edit_->text().size()) {
+    edit_->setCursorPosition(static_cast<int>(edit_->text().size()));
   }
 }
 

@@ -705,6 +705,11 @@ void TextBoxTest::sideBySide_data() {
       << "5" << QStringList{"compose:ka,1", "dclick:40,9", "key:Shift+Left"};
   QTest::newRow("the Windows direction keys")
       << "50" << QStringList{"dir:R", "key:Right", "type:7", "dir:L", "key:Right", "key:Ctrl+Left"};
+  // The line edit's redo leaves its cursor past the end here; typed text
+  // must still land at the end, with no blank before it.
+  QTest::newRow("typing after a redo of a paste and a typed digit")
+      << "80" << QStringList{"key:Ctrl+V", "type:0", "key:Ctrl+Z", "key:Ctrl+Z",
+                             "key:Ctrl+Y", "type:7", "key:Ctrl+Z"};
 }
 
 void TextBoxTest::sideBySide() {
