@@ -57,6 +57,12 @@ namespace zoridozo {
 //    cursor instead of one that would split a surrogate pair (the half left
 //    behind reads as a strong left-to-right character to the box, not to the
 //    line edit's layout).
+// 9. A drag pressed on a composition at the end of the text: the line edit
+//    takes the press's position in its line for a position in its text, as
+//    in 5, and drops the drag when that lies past the end of the text (any
+//    press beyond the composition's start); the box selects from the
+//    composition's start, wherever on it the press was. Such a drag is
+//    skipped for both.
 namespace {
 
 QString TextOf(const QString& step) {
@@ -252,6 +258,14 @@ QString SideBySide::Step(const QString& step) {
       box_->IsComposing() && box_->CursorPosition() < box_->Text().size();
   if (mouse && (!TextFits() || composing_before_text)) {
     return {};
+  }
+  if (kind == QLatin1String("drag") && box_->IsComposing()) {
+    // The line edit's position for the press, in its line with the
+    // composition in it.
+    const QList<int> at = Numbers(TextOf(step));
+    if (edit_->cursorPositionAt(QPoint(at.value(0), at.value(1))) > edit_->text().size()) {
+      return {};
+    }
   }
   const bool keys =
       kind == QLatin1String("key") || kind == QLatin1String("type") || kind == QLatin1String("dir");
