@@ -22,7 +22,10 @@ namespace zoridozo {
 //    step's separator is recorded after the first typed character): the box
 //    keeps it at the end. The states compare the line edit's cursor clamped
 //    to its text; and since typing there pads the line edit's text with a
-//    blank, its cursor is then put back at the end (Reconcile()).
+//    blank, its cursor is put back at the end before the next step that is
+//    not an undo or a redo (moving it ends the line edit's typing step, and
+//    the redo of a typed character that may follow must still join what is
+//    typed after it, as in the box).
 // 2. A redo of a selection removed with the cursor on its last character
 //    gives the line edit a selection from -1, and its next edit removes the
 //    wrong text; the box selects from 0. Both are given the line edit's text
@@ -67,6 +70,15 @@ namespace {
 
 QString TextOf(const QString& step) {
   return step.mid(step.indexOf(QLatin1Char(':')) + 1);
+}
+
+bool IsRedo(const QString& step) {
+  return step == QLatin1String("key:Ctrl+Y") || step == QLatin1String("key:Ctrl+Shift+Z") ||
+         step == QLatin1String("menu:Redo");
+}
+
+bool IsUndo(const QString& step) {
+  return step == QLatin1String("key:Ctrl+Z") || step == QLatin1String("menu:Undo");
 }
 
 QList<int> Numbers(const QString& text) {
@@ -235,15 +247,11 @@ void SideBySide::Apply(QWidget* widget, const QString& step) {
 void SideBySide::Reconcile(const QString& step) {
   // During a composition the menu does not open, and a key ends the
   // composition before it acts: no redo was done then.
-  const bool redo = !box_->IsComposing() && (step == QLatin1String("key:Ctrl+Y") ||
-                                             step == QLatin1String("key:Ctrl+Shift+Z") ||
-                                             step == QLatin1String("menu:Redo"));
+  const bool redo = !box_->IsComposing() && IsRedo(step);
   if ((edit_->hasSelectedText() && edit_->selectionStart() < 0) ||
       (redo && edit_->text().isEmpty())) {
     edit_->setText(edit_->text());
     box_->SetText(edit_->text());
-  } else if (redo && edit_->cursorPosition() > edit_->text().size()) {
-    edit_->setCursorPosition(static_cast<int>(edit_->text().size()));
   }
 }
 
@@ -297,6 +305,9 @@ QString SideBySide::Step(const QString& step) {
       length = 0;
     }
     applied = QStringLiteral("commit:%1,%2,%3").arg(parts.value(0)).arg(start).arg(length);
+  }
+  if (!IsUndo(applied) && !IsRedo(applied) && edit_->cursorPosition() > edit_->text().size()) {
+    edit_->setCursorPosition(static_cast<int>(edit_->text().size()));
   }
   edit_menu_.clear();
   box_menu_.clear();

@@ -710,6 +710,9 @@ void TextBoxTest::sideBySide_data() {
   QTest::newRow("typing after a redo of a paste and a typed digit")
       << "80" << QStringList{"key:Ctrl+V", "type:0", "key:Ctrl+Z", "key:Ctrl+Z",
                              "key:Ctrl+Y", "type:7", "key:Ctrl+Z"};
+  QTest::newRow("typing joins a redone typed character")
+      << "80" << QStringList{"key:Ctrl+V", "type:ح",     "key:Ctrl+Z", "key:Ctrl+Z",
+                             "key:Ctrl+Y", "key:Ctrl+Y", "type:ש",     "key:Ctrl+Z"};
   QTest::newRow("a drag pressed past a composition at the end")
       << "80" << QStringList{"compose:k,1", "drag:40,9,5,9", "compose:,0", "key:Shift+Left"};
 }
