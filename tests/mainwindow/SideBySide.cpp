@@ -164,6 +164,13 @@ QString SideBySide::BoxState() const {
 }
 
 bool SideBySide::TextFits() const {
+  // A text of more units than the box has pixels is taken not to fit
+  // without measuring it: measuring a long one at every step would cost
+  // more than the steps. (Only marks without advance could still fit, and
+  // then the mouse steps and the cursor's place are merely not compared.)
+  if (box_->Text().size() > box_->contentsRect().width()) {
+    return false;
+  }
   const QFontMetrics metrics(box_->font());
   // Room for a composition of two wide characters, and a blank's worth each
   // side for the cursor.
