@@ -9,8 +9,11 @@
 #include <QTest>
 #include <QTextCharFormat>
 #include <array>
+#include <cstddef>
 #include <limits>
 #include <random>
+
+#include "ui/mainwindow/EditHistory.h"
 
 namespace zoridozo {
 
@@ -66,6 +69,13 @@ namespace zoridozo {
 //    press beyond the composition's start); the box selects from the
 //    composition's start, wherever on it the press was. Such a drag is
 //    skipped for both.
+// 10. The box's history holds at most EditHistory::Limit bytes: past that
+//    it drops its oldest steps, and a step larger than that (replacing a
+//    text of megabytes) is not kept at all; the line edit keeps everything.
+//    The harness counts an upper bound of what the box's history may hold
+//    (the whole text before each step, two bytes a unit, and a record's
+//    cost); once that passes the limit, both are given the text again after
+//    the step, which starts both histories afresh, before they are compared.
 namespace {
 
 QString TextOf(const QString& step) {
@@ -318,8 +328,15 @@ QString SideBySide::Step(const QString& step) {
   }
   edit_menu_.clear();
   box_menu_.clear();
+  const auto before = static_cast<std::size_t>(box_->Text().size());
   Apply(edit_, applied);
   Apply(box_, applied);
+  history_bound_ += 2 * before + 4 * EditHistory::RecordBytes;
+  if (history_bound_ > EditHistory::Limit) {
+    history_bound_ = 0;
+    edit_->setText(edit_->text());
+    box_->SetText(edit_->text());
+  }
   const QString edit = EditState();
   const QString box = BoxState();
   Reconcile(applied);

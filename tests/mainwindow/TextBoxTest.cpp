@@ -713,6 +713,10 @@ void TextBoxTest::sideBySide_data() {
   QTest::newRow("typing joins a redone typed character")
       << "80" << QStringList{"key:Ctrl+V", "type:ح",     "key:Ctrl+Z", "key:Ctrl+Z",
                              "key:Ctrl+Y", "key:Ctrl+Y", "type:ש",     "key:Ctrl+Z"};
+  // More than the box's history holds: it keeps no undo step for it.
+  QTest::newRow("a text of 600,000 digits replaced")
+      << QString(600'000, QLatin1Char('1'))
+      << QStringList{"key:Ctrl+A", "type:5", "key:Ctrl+Z", "type:6"};
   QTest::newRow("a drag pressed past a composition at the end")
       << "80" << QStringList{"compose:k,1", "drag:40,9,5,9", "compose:,0", "key:Shift+Left"};
 }
