@@ -3,7 +3,8 @@
 // right-to-left letters, combining marks and surrogate pairs, clicks, drags,
 // compositions, commits, menu entries), and aborts when they disagree
 // outside the differences SideBySide lists. The sanitizers catch what the box
-// does wrong on its own. Offscreen: no display is needed.
+// does wrong on its own. Offscreen unless another platform is asked for:
+// no display is needed.
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,7 +24,10 @@ constexpr std::size_t MaxSteps = 300;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A platform asked for (xcb under Xvfb, say) is kept.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   // Never destroyed: at exit Qt's own clean-up must find it alive, and a
   // static one would go before that.
   new QApplication(*argc, *argv);

@@ -9,8 +9,11 @@
 #include <QTest>
 #include <QTextCharFormat>
 #include <array>
+#include <cstddef>
 #include <limits>
 #include <random>
+
+#include "ui/mainwindow/EditHistory.h"
 
 namespace zoridozo {
 
@@ -21,7 +24,11 @@ namespace zoridozo {
 // 1. A redo can leave the line edit's cursor one past the end of its text (a
 //    step's separator is recorded after the first typed character): the box
 //    keeps it at the end. The states compare the line edit's cursor clamped
-//    to its text.
+//    to its text; and since typing there pads the line edit's text with a
+//    blank, its cursor is put back at the end before the next step that is
+//    not an undo or a redo (moving it ends the line edit's typing step, and
+//    the redo of a typed character that may follow must still join what is
+//    typed after it, as in the box).
 // 2. A redo of a selection removed with the cursor on its last character
 //    gives the line edit a selection from -1, and its next edit removes the
 //    wrong text; the box selects from 0. Both are given the line edit's text
@@ -56,10 +63,32 @@ namespace zoridozo {
 //    cursor instead of one that would split a surrogate pair (the half left
 //    behind reads as a strong left-to-right character to the box, not to the
 //    line edit's layout).
+// 9. A drag pressed on a composition at the end of the text: the line edit
+//    takes the press's position in its line for a position in its text, as
+//    in 5, and drops the drag when that lies past the end of the text (any
+//    press beyond the composition's start); the box selects from the
+//    composition's start, wherever on it the press was. Such a drag is
+//    skipped for both.
+// 10. The box's history holds at most EditHistory::Limit bytes: past that
+//    it drops its oldest steps, and a step larger than that (replacing a
+//    text of megabytes) is not kept at all; the line edit keeps everything.
+//    The harness counts an upper bound of what the box's history may hold
+//    (the whole text before each step, two bytes a unit, and a record's
+//    cost); once that passes the limit, both are given the text again after
+//    the step, which starts both histories afresh, before they are compared.
 namespace {
 
 QString TextOf(const QString& step) {
   return step.mid(step.indexOf(QLatin1Char(':')) + 1);
+}
+
+bool IsRedo(const QString& step) {
+  return step == QLatin1String("key:Ctrl+Y") || step == QLatin1String("key:Ctrl+Shift+Z") ||
+         step == QLatin1String("menu:Redo");
+}
+
+bool IsUndo(const QString& step) {
+  return step == QLatin1String("key:Ctrl+Z") || step == QLatin1String("menu:Undo");
 }
 
 QList<int> Numbers(const QString& text) {
@@ -145,6 +174,13 @@ QString SideBySide::BoxState() const {
 }
 
 bool SideBySide::TextFits() const {
+  // A text of more units than the box has pixels is taken not to fit
+  // without measuring it: measuring a long one at every step would cost
+  // more than the steps. (Only marks without advance could still fit, and
+  // then the mouse steps and the cursor's place are merely not compared.)
+  if (box_->Text().size() > box_->contentsRect().width()) {
+    return false;
+  }
   const QFontMetrics metrics(box_->font());
   // Room for a composition of two wide characters, and a blank's worth each
   // side for the cursor.
@@ -228,9 +264,7 @@ void SideBySide::Apply(QWidget* widget, const QString& step) {
 void SideBySide::Reconcile(const QString& step) {
   // During a composition the menu does not open, and a key ends the
   // composition before it acts: no redo was done then.
-  const bool redo = !box_->IsComposing() && (step == QLatin1String("key:Ctrl+Y") ||
-                                             step == QLatin1String("key:Ctrl+Shift+Z") ||
-                                             step == QLatin1String("menu:Redo"));
+  const bool redo = !box_->IsComposing() && IsRedo(step);
   if ((edit_->hasSelectedText() && edit_->selectionStart() < 0) ||
       (redo && edit_->text().isEmpty())) {
     edit_->setText(edit_->text());
@@ -249,6 +283,14 @@ QString SideBySide::Step(const QString& step) {
       box_->IsComposing() && box_->CursorPosition() < box_->Text().size();
   if (mouse && (!TextFits() || composing_before_text)) {
     return {};
+  }
+  if (kind == QLatin1String("drag") && box_->IsComposing()) {
+    // The line edit's position for the press, in its line with the
+    // composition in it.
+    const QList<int> at = Numbers(TextOf(step));
+    if (edit_->cursorPositionAt(QPoint(at.value(0), at.value(1))) > edit_->text().size()) {
+      return {};
+    }
   }
   const bool keys =
       kind == QLatin1String("key") || kind == QLatin1String("type") || kind == QLatin1String("dir");
@@ -281,10 +323,20 @@ QString SideBySide::Step(const QString& step) {
     }
     applied = QStringLiteral("commit:%1,%2,%3").arg(parts.value(0)).arg(start).arg(length);
   }
+  if (!IsUndo(applied) && !IsRedo(applied) && edit_->cursorPosition() > edit_->text().size()) {
+    edit_->setCursorPosition(static_cast<int>(edit_->text().size()));
+  }
   edit_menu_.clear();
   box_menu_.clear();
+  const auto before = static_cast<std::size_t>(box_->Text().size());
   Apply(edit_, applied);
   Apply(box_, applied);
+  history_bound_ += 2 * before + 4 * EditHistory::RecordBytes;
+  if (history_bound_ > EditHistory::Limit) {
+    history_bound_ = 0;
+    edit_->setText(edit_->text());
+    box_->SetText(edit_->text());
+  }
   const QString edit = EditState();
   const QString box = BoxState();
   Reconcile(applied);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -69,6 +70,8 @@ class SideBySide {
   TextBox* box_;
   QString edit_menu_;
   QString box_menu_;
+  // An upper bound of what the box's history holds, in its bytes.
+  std::size_t history_bound_ = 0;
 };
 
 }  // namespace zoridozo

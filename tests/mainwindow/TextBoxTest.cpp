@@ -705,6 +705,20 @@ void TextBoxTest::sideBySide_data() {
       << "5" << QStringList{"compose:ka,1", "dclick:40,9", "key:Shift+Left"};
   QTest::newRow("the Windows direction keys")
       << "50" << QStringList{"dir:R", "key:Right", "type:7", "dir:L", "key:Right", "key:Ctrl+Left"};
+  // The line edit's redo leaves its cursor past the end here; typed text
+  // must still land at the end, with no blank before it.
+  QTest::newRow("typing after a redo of a paste and a typed digit")
+      << "80" << QStringList{"key:Ctrl+V", "type:0", "key:Ctrl+Z", "key:Ctrl+Z",
+                             "key:Ctrl+Y", "type:7", "key:Ctrl+Z"};
+  QTest::newRow("typing joins a redone typed character")
+      << "80" << QStringList{"key:Ctrl+V", "type:ح",     "key:Ctrl+Z", "key:Ctrl+Z",
+                             "key:Ctrl+Y", "key:Ctrl+Y", "type:ש",     "key:Ctrl+Z"};
+  // More than the box's history holds: it keeps no undo step for it.
+  QTest::newRow("a text of 600,000 digits replaced")
+      << QString(600'000, QLatin1Char('1'))
+      << QStringList{"key:Ctrl+A", "type:5", "key:Ctrl+Z", "type:6"};
+  QTest::newRow("a drag pressed past a composition at the end")
+      << "80" << QStringList{"compose:k,1", "drag:40,9,5,9", "compose:,0", "key:Shift+Left"};
 }
 
 void TextBoxTest::sideBySide() {

@@ -53,25 +53,27 @@ fuzz() {
   return 1
 }
 
+# Qt and fontconfig keep their font caches for the life of the program, and
+# fontconfig's are unreachable at exit: no leak of an input's, so leaks are
+# not looked for in the text box's.
+text_box() {
+  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen fuzz fuzz_text_box text-box -detect_leaks=0
+}
+
+# With two jobs or more the three run side by side, so that the check takes
+# one target's time: on two cores each gets two thirds of one.
 status=0
 if [ "$jobs" -ge 2 ]; then
   fuzz fuzz_text_to_number text-to-number -dict="$root/tests/fuzz/text-to-number.dict" &
   text_pid=$!
+  text_box &
+  box_pid=$!
   fuzz fuzz_drawings drawings || status=1
   wait "$text_pid" || status=1
+  wait "$box_pid" || status=1
 else
   fuzz fuzz_text_to_number text-to-number -dict="$root/tests/fuzz/text-to-number.dict" || status=1
   fuzz fuzz_drawings drawings || status=1
+  text_box || status=1
 fi
-# Qt and fontconfig keep their font caches for the life of the program, and
-# fontconfig's are unreachable at exit: no leak of an input's, so leaks are
-# not looked for in this one.
-#
-# The text box fuzzer has an open finding (tests/fuzz/open-findings/: after a
-# long paste, a click and a typed digit leave the box's cursor one before the
-# line edit's). Until it is mended the check replays the committed seeds only
-# (-runs=0), so that the known difference cannot fail a run at random;
-# FUZZ_TEXT_BOX_RUNS=-1 fuzzes it as the others are.
-ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen fuzz fuzz_text_box text-box \
-  -detect_leaks=0 -runs="${FUZZ_TEXT_BOX_RUNS:-0}" || status=1
 exit "$status"
