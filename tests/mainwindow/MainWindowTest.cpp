@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -1192,18 +1191,20 @@ void MainWindowTest::leavingOpensThePageOnceThenEnds() {
   QCOMPARE(launcher.requests_at_ends, std::vector<std::size_t>{1});
 }
 
+// A service that can do nothing, as the platform's own is when it finds no
+// opener (or no ShellExecuteA): the window cannot tell, and ends all the same.
 void MainWindowTest::leavingWithoutAServiceStillEnds() {
   zoridozo::RecordingOpenService launcher;
-  zoridozo::SetOpenService(nullptr);  // the platform's own, with nothing to run
-  QTemporaryDir empty;
-  QVERIFY(empty.isValid());
-  const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", empty.path().toLocal8Bit());
+  struct : zoridozo::OpenService {
+    void Open(const zoridozo::OpenRequest& /*request*/) noexcept override { ++calls; }
+    int calls = 0;
+  } unavailable;
+  zoridozo::SetOpenService(&unavailable);
   zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QTest::mouseClick(Find<QPushButton>(window, "cmdExit"), Qt::LeftButton);
-  qputenv("PATH", path);
+  QCOMPARE(unavailable.calls, 1);
   QCOMPARE(launcher.requests_at_ends.size(), std::size_t{1});
   // No message of any kind: the main window is the only window shown.
   for (const QWidget* shown : QApplication::topLevelWidgets()) {
