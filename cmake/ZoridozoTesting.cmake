@@ -5,7 +5,8 @@ include(GoogleTest)
 #
 # One test executable with the project's strict warnings. Without QT it is a
 # GoogleTest program whose cases CTest lists one by one; with QT it is a Qt Test
-# program run on the offscreen platform, so it needs no display.
+# program run on the offscreen platform, so it needs no display (on Windows on
+# the windows platform, the one a Windows Qt has, under Wine's display).
 function(zoridozo_add_test name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -14,8 +15,12 @@ function(zoridozo_add_test name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE Qt6::Test)
     add_test(NAME ${name} COMMAND ${name})
+    set(platform offscreen)
+    if(WIN32)
+      set(platform windows)
+    endif()
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+      ENVIRONMENT "QT_QPA_PLATFORM=${platform};LC_ALL=C.UTF-8"
       LABELS "qt;${ARG_LABELS}")
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
