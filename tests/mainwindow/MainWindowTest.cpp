@@ -65,8 +65,13 @@ class MainWindowTest : public QObject {
   void modalWindowsBelongToTheMainWindow();
   void closeWhileModalEndsOnce_data();
   void closeWhileModalEndsOnce();
+#if defined(Q_OS_UNIX)
+  // On Windows an information window has no minimise box and goes with the
+  // window that owns it, and a blocked main window is disabled: no press or
+  // activation of it reaches the program.
   void blockedWindowBringsModalBack_data();
   void blockedWindowBringsModalBack();
+#endif
   void blockedCloseTakesOnlyTheMainWindow_data();
   void blockedCloseTakesOnlyTheMainWindow();
   void leavingOpensThePageOnceThenEnds_data();
@@ -1074,6 +1079,7 @@ void MainWindowTest::closeWhileModalEndsOnce() {
   QCOMPARE(launcher.requests_at_ends, std::vector<std::size_t>{1});
 }
 
+#if defined(Q_OS_UNIX)
 void MainWindowTest::blockedWindowBringsModalBack_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<QString>("how");
@@ -1123,6 +1129,7 @@ void MainWindowTest::blockedWindowBringsModalBack() {
   QVERIFY(launcher.requests.empty());
   QVERIFY(window.isVisible());
 }
+#endif
 
 void MainWindowTest::blockedCloseTakesOnlyTheMainWindow_data() {
   QTest::addColumn<QString>("closed");
