@@ -1,4 +1,13 @@
-find_package(GTest REQUIRED)
+# Debian packages GoogleTest for the build machine only; a cross-build (MinGW)
+# compiles it from the source that libgtest-dev ships, as a static library.
+find_package(GTest QUIET)
+if(NOT GTest_FOUND AND CMAKE_CROSSCOMPILING AND EXISTS /usr/src/googletest/CMakeLists.txt)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+elseif(NOT GTest_FOUND)
+  find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 # zoridozo_add_test(<name> SOURCES ... [LIBRARIES ...] [QT] [LABELS ...])
