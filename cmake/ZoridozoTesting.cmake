@@ -27,6 +27,10 @@ function(zoridozo_add_test name)
     set(platform offscreen)
     if(WIN32)
       set(platform windows)
+      # The windows platform shows real windows on the one display the tree's
+      # tests share, where another test's window could take the focus or the
+      # keys meant for this one's.
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK windows_display)
     endif()
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=${platform};LC_ALL=C.UTF-8"
