@@ -126,17 +126,6 @@ expect_call() {
     fail "$what reached the opener as \"$(tail -n 1 "$tmp/requests")\", not \"1 $address/\""
 }
 
-# expect_wine_end: the program has ended by itself with status 0.
-expect_wine_end() {
-  program_ended() { ! program_running; }
-  poll program_ended || fail "the program did not end"
-  local status=0
-  wait "$program_pid" || status=$?
-  program_pid=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
-  say "the program ended with status 0"
-}
-
 # expect_owned TITLE: the shown window TITLE is owned by the main window,
 # which it disables, and its X window is transient for the main window's.
 expect_owned() {
@@ -219,7 +208,7 @@ click AMBtn
 expect_screen "the three drawings" AFPic=drawn RFPic=drawn AMPic=drawn
 click cmdExit
 expect_call 2 "$main_handle" "Exit"
-expect_wine_end
+expect_exit
 
 start_main
 # openbox's close box, at the right of its title bar.
@@ -227,11 +216,11 @@ read -r x y w _ <<<"$(client_rect "$wid")"
 xdotool mousemove $((x + w - 8)) $((y - 10)) click 1 || fail "xdotool could not click the close box"
 say "clicked the close box"
 expect_call 1 "$main_handle" "the close box"
-expect_wine_end
+expect_exit
 
 start_main
 timeout 5 xdotool windowactivate --sync "$wid" || fail "openbox did not activate the main window"
 press alt+F4 "the window's close"
 expect_call 1 "$main_handle" "Alt+F4"
-expect_wine_end
+expect_exit
 say "PASS"
