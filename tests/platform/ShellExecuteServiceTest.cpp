@@ -52,8 +52,8 @@ struct Call {
 std::vector<Call> calls;
 int ends = 0;
 
-HINSTANCE WINAPI StandInShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file,
-                                      LPCSTR parameters, LPCSTR directory, INT show_command) {
+HINSTANCE WINAPI StandInShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters,
+                                      LPCSTR directory, INT show_command) {
   Call call;
   call.owner = owner;
   call.operation = operation != nullptr ? operation : "(null)";
@@ -158,8 +158,7 @@ void ShellExecuteServiceTest::eachWayToThePageHandsItsOwner() {
       const QPoint centre = link->geometry().center();
       QTest::mouseClick(product->windowHandle(), Qt::LeftButton, {}, centre);
     });
-    QTest::mouseClick(Find<QPushButton>(window, QStringLiteral("cmdAboutProduct")),
-                      Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(window, QStringLiteral("cmdAboutProduct")), Qt::LeftButton);
   } else if (how == "Exit") {
     QTest::mouseClick(Find<QPushButton>(window, QStringLiteral("cmdExit")), Qt::LeftButton);
   } else if (how == "close box") {

@@ -64,8 +64,7 @@ void ShellExecuteService::Open(const OpenRequest& request) noexcept {
     if (request.parameters) parameters = ToAnsi(*request.parameters);
     const std::vector<char> directory = ToAnsi(request.directory);
     entry_(reinterpret_cast<HWND>(request.owner), operation.data(), file.data(),
-                  parameters ? parameters->data() : nullptr, directory.data(),
-                  request.show_command);
+           parameters ? parameters->data() : nullptr, directory.data(), request.show_command);
   }
 }
 

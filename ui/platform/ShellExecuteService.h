@@ -11,7 +11,7 @@ namespace zoridozo {
 // (HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR
 // directory, INT show_command), WINAPI.
 using ShellExecuteAFunction = HINSTANCE__*(__stdcall*)(HWND__*, const char*, const char*,
-                                                        const char*, const char*, int);
+                                                       const char*, const char*, int);
 
 // The open service of Windows: one call of ShellExecuteA in shell32.dll per
 // request. It needs no Qt.
