@@ -2,8 +2,9 @@
 # The Windows build: Qt for Windows from Debian's source (built once and
 # cached, tools/windows/qt.sh), the program, tests and tools cross-built in
 # build-windows/ with warnings as errors (tools/windows/build.sh), the
-# program checked to be a GUI-subsystem program, and that tree's tests run
-# under Wine in one private X session.
+# program checked to be a GUI-subsystem program, that tree's tests run under
+# Wine in one private X session, and waveform-trace's output on Windows
+# compared byte for byte with the Linux build's (tests/wine/compare-traces.py).
 #
 #   BUILD_DIR          the Linux tree whose tools the Windows ones are
 #                      compared with (default: build)
@@ -43,3 +44,14 @@ started=$SECONDS
   fail "the Windows tests failed under Wine (see $tree/ctest.log)"
 }
 say "$(grep 'tests passed' "$tree/ctest.log") under Wine in $((SECONDS - started)) s"
+
+# The same curves: the Windows tool against the Linux one, case by case.
+linux_trace=$linux/tools/waveform-trace/waveform-trace
+[ -x "$linux_trace" ] || fail "no Linux waveform-trace at $linux_trace (build $linux first)"
+"$tree/wine-run" --session python3 "$root/tests/wine/compare-traces.py" "$linux_trace" \
+  "$tree/wine-run" "$tree/tools/waveform-trace/waveform-trace.exe" "$root" "$jobs" \
+  >"$tree/compare-traces.log" 2>&1 || {
+  cat "$tree/compare-traces.log" >&2
+  fail "waveform-trace prints other traces on Windows"
+}
+say "$(tail -n 1 "$tree/compare-traces.log")"
