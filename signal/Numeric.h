@@ -80,9 +80,10 @@ inline constexpr float PiSingle = 3.14159274F;
 // Failure::Overflow when that rounding leaves the single range.
 [[nodiscard]] inline Outcome<float> ToSingle(double x) noexcept;
 
-// The double sine, correctly or faithfully rounded; a single argument is
-// widened to double first, never handed to the single-precision sine.
-[[nodiscard]] inline double Sin(double x) noexcept;
+// The double sine, correctly rounded for |x| up to 2^20 and the same on
+// every platform (the core's own, not the C library's); beyond, the C
+// library's. A single argument is widened to double first.
+[[nodiscard]] double Sin(double x) noexcept;
 
 // a >= b, as an ordinary double comparison of two converted texts; fails
 // when either conversion failed.
@@ -157,10 +158,6 @@ inline Outcome<float> ToSingle(double x) noexcept {
     return Outcome<float>::Failed(Failure::Overflow);
   }
   return {static_cast<float>(x)};
-}
-
-inline double Sin(double x) noexcept {
-  return std::sin(x);
 }
 
 inline Outcome<bool> AtLeast(Outcome<double> a, Outcome<double> b) noexcept {

@@ -2,8 +2,9 @@
 # The Windows build: Qt for Windows from Debian's source (built once and
 # cached, tools/windows/qt.sh), the program, tests and tools cross-built in
 # build-windows/ with warnings as errors (tools/windows/build.sh), the
-# program checked to be a GUI-subsystem program, and that tree's tests run
-# under Wine in one private X session.
+# program checked to be a GUI-subsystem program, that tree's tests run under
+# Wine in one private X session, and waveform-trace's output on Windows
+# compared byte for byte with the Linux build's (tests/wine/compare-traces.py).
 #
 #   BUILD_DIR          the Linux tree whose tools the Windows ones are
 #                      compared with (default: build)
@@ -43,3 +44,43 @@ started=$SECONDS
   fail "the Windows tests failed under Wine (see $tree/ctest.log)"
 }
 say "$(grep 'tests passed' "$tree/ctest.log") under Wine in $((SECONDS - started)) s"
+
+# The same curves: the Windows tool against the Linux one, case by case.
+linux_trace=$linux/tools/waveform-trace/waveform-trace
+[ -x "$linux_trace" ] || fail "no Linux waveform-trace at $linux_trace (build $linux first)"
+"$tree/wine-run" --session python3 "$root/tests/wine/compare-traces.py" "$linux_trace" \
+  "$tree/wine-run" "$tree/tools/waveform-trace/waveform-trace.exe" "$root" "$jobs" \
+  >"$tree/compare-traces.log" 2>&1 || {
+  cat "$tree/compare-traces.log" >&2
+  fail "waveform-trace prints other traces on Windows"
+}
+say "$(tail -n 1 "$tree/compare-traces.log")"
+
+# The zip a Windows user gets: what it holds, stripped, and started from a
+# new Wine prefix with nothing else.
+rm -rf "$tree/package"
+cpack -G ZIP --config "$tree/CPackConfig.cmake" -B "$tree/package" >"$tree/cpack.log" 2>&1 ||
+  fail "cpack could not make the zip: $(tail -n 20 "$tree/cpack.log")"
+zip=$(find "$tree/package" -maxdepth 1 -name 'zoridozo-*-windows-x86_64.zip' -print -quit)
+[ -n "$zip" ] || fail "cpack made no zoridozo-*-windows-x86_64.zip"
+listing=$(unzip -Z1 "$zip") || fail "unzip cannot read $zip"
+for file in zoridozo.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
+  imageformats/qgif.dll imageformats/qjpeg.dll styles/qwindowsvistastyle.dll \
+  libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll; do
+  grep -q "^[^/]*/$file\$" <<<"$listing" || fail "the zip has no $file"
+done
+unpacked=$tree/zip-check/unpacked
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+unzip -q "$zip" -d "$unpacked"
+while IFS= read -r -d '' binary; do
+  x86_64-w64-mingw32-objdump -t "$binary" | grep -q 'no symbols' ||
+    fail "${binary#"$unpacked"/} in the zip is not stripped"
+done < <(find "$unpacked" -name '*.dll' -print0 -o -name '*.exe' -print0)
+say "$(basename "$zip"): $(grep -c . <<<"$listing") files, $(($(stat -c %s "$zip") / 1024)) KiB, stripped"
+"$tree/wine-run" --session bash "$root/tests/wine/start-zip.sh" "$zip" "$tree/zip-check/run" \
+  >"$tree/zip-check.log" 2>&1 || {
+  cat "$tree/zip-check.log" >&2
+  fail "the zip did not start in a new Wine prefix"
+}
+say "$(grep 'main window' "$tree/zip-check.log")"

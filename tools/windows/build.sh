@@ -14,9 +14,10 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 tree=${1:-$root/build-windows}
 
 qt=$(JOBS=$jobs bash "$here/qt.sh")
+mkdir -p "$tree"
 cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/MingwToolchain.cmake" \
   -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DCMAKE_BUILD_TYPE=Release -DZORIDOZO_WERROR=ON -DZORIDOZO_BUILD_BENCH=OFF >"$tree.configure.log" 2>&1 ||
-  { tail -n 30 "$tree.configure.log" >&2; exit 1; }
+  -DCMAKE_BUILD_TYPE=Release -DZORIDOZO_WERROR=ON -DZORIDOZO_BUILD_BENCH=OFF >"$tree/configure.log" 2>&1 ||
+  { tail -n 30 "$tree/configure.log" >&2; exit 1; }
 cmake --build "$tree" --parallel "$jobs" >&2
 echo "$tree"
