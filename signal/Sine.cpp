@@ -81,10 +81,9 @@ constexpr Dd SinTerms[] = {
     {-0x1.ae64567f544e4p-26, 0x1.c062e06d1f209p-80},
     {0x1.6124613a86d09p-33, 0x1.f28e0cc748ebep-87},
 };
-constexpr double SinTail[] = {-0x1.ae7f3e733b81fp-41, 0x1.952c77030ad4ap-49,
-                              -0x1.2f49b46814157p-57, 0x1.71b8ef6dcf572p-66,
-                              -0x1.761b41316381ap-75, 0x1.3f3ccdd165fa9p-84,
-                              -0x1.d1ab1c2dccea3p-94};
+constexpr double SinTail[] = {
+    -0x1.ae7f3e733b81fp-41, 0x1.952c77030ad4ap-49, -0x1.2f49b46814157p-57, 0x1.71b8ef6dcf572p-66,
+    -0x1.761b41316381ap-75, 0x1.3f3ccdd165fa9p-84, -0x1.d1ab1c2dccea3p-94};
 constexpr Dd CosTerms[] = {
     {0x1p+0, 0},
     {-0x1p-1, 0},
@@ -94,10 +93,9 @@ constexpr Dd CosTerms[] = {
     {-0x1.27e4fb7789f5cp-22, -0x1.cbbc05b4fa99ap-76},
     {0x1.1eed8eff8d898p-29, -0x1.2aec959e14c06p-83},
 };
-constexpr double CosTail[] = {-0x1.93974a8c07c9dp-37, 0x1.ae7f3e733b81fp-45,
-                              -0x1.6827863b97d97p-53, 0x1.e542ba4020225p-62,
-                              -0x1.0ce396db7f853p-70, 0x1.f2cf01972f578p-80,
-                              -0x1.88e85fc6a4e5ap-89};
+constexpr double CosTail[] = {
+    -0x1.93974a8c07c9dp-37, 0x1.ae7f3e733b81fp-45, -0x1.6827863b97d97p-53, 0x1.e542ba4020225p-62,
+    -0x1.0ce396db7f853p-70, 0x1.f2cf01972f578p-80, -0x1.88e85fc6a4e5ap-89};
 
 // sum of terms[k] u^k, the tail's terms in double, the rest in double-double.
 template <std::size_t N, std::size_t M>
@@ -110,7 +108,6 @@ constexpr Dd Series(const Dd (&terms)[N], const double (&tail)[M], Dd u) noexcep
     sum = Add(Multiply(sum, u), terms[k]);
   return sum;
 }
-
 
 // The sine of x for 2^-26 <= |x| <= 2^20, in constant expressions too.
 constexpr double CorrectlyRoundedSin(double x) noexcept {
@@ -130,8 +127,8 @@ constexpr double CorrectlyRoundedSin(double x) noexcept {
   }
   const Dd r2 = Multiply(r, r);
   const long quadrant = static_cast<long>(n) & 3;
-  const Dd value =
-      quadrant % 2 == 0 ? Multiply(r, Series(SinTerms, SinTail, r2)) : Series(CosTerms, CosTail, r2);
+  const Dd value = quadrant % 2 == 0 ? Multiply(r, Series(SinTerms, SinTail, r2))
+                                     : Series(CosTerms, CosTail, r2);
   const double sine = value.hi + value.lo;
   return quadrant >= 2 ? -sine : sine;
 }

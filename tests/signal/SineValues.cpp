@@ -30,8 +30,8 @@ int main() {
     const double angle = k * d;
     const double single_angle = static_cast<float>(angle);
     std::printf("%d", d);
-    for (const double x : {angle, single_angle, std::nextafter(angle, 7.0),
-                           std::nextafter(single_angle, -7.0)}) {
+    for (const double x :
+         {angle, single_angle, std::nextafter(angle, 7.0), std::nextafter(single_angle, -7.0)}) {
       std::printf(" %016" PRIx64 " %016" PRIx64, Bits(x), Bits(zoridozo::Sin(x)));
     }
     std::printf("\n");
