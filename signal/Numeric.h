@@ -68,7 +68,7 @@ inline constexpr float PiSingle = 3.14159274F;
 
 // k, the radians in one degree: single(pi / 180), the division done in double.
 // With pi = PiSingle this is also the single nearest to the true pi / 180.
-[[nodiscard]] inline float DegreeToRadian(float pi) noexcept;
+[[nodiscard]] constexpr float DegreeToRadian(float pi) noexcept;
 
 // r = 100 / m in double. Fails with Failure::DivisionByZero when m is 0 (of
 // either sign) and with Failure::Overflow when the quotient is beyond the
@@ -131,7 +131,7 @@ inline Outcome<std::int32_t> PhaseDegrees(Outcome<double> f, double i) noexcept 
   return f.Ok() ? PhaseDegrees(f.value, i) : Outcome<std::int32_t>::Failed(f.failure);
 }
 
-inline float DegreeToRadian(float pi) noexcept {
+constexpr float DegreeToRadian(float pi) noexcept {
   return static_cast<float>(static_cast<double>(pi) / 180);
 }
 

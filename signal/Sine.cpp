@@ -26,21 +26,21 @@ struct Dd {
 };
 
 // a + b = s + e exactly (Knuth).
-Dd TwoSum(double a, double b) noexcept {
+constexpr Dd TwoSum(double a, double b) noexcept {
   const double s = a + b;
   const double b_part = s - a;
   return {s, (a - (s - b_part)) + (b - b_part)};
 }
 
 // The same, when |a| >= |b| or a is 0 (Dekker).
-Dd FastTwoSum(double a, double b) noexcept {
+constexpr Dd FastTwoSum(double a, double b) noexcept {
   const double s = a + b;
   return {s, b - (s - a)};
 }
 
 // a * b = p + e exactly, with Dekker's split of each factor into halves of
 // 26 bits whose products are exact.
-Dd TwoProduct(double a, double b) noexcept {
+constexpr Dd TwoProduct(double a, double b) noexcept {
   constexpr double Splitter = 0x1p27 + 1;
   const double p = a * b;
   const double ta = Splitter * a;
@@ -52,14 +52,14 @@ Dd TwoProduct(double a, double b) noexcept {
   return {p, ((a_hi * b_hi - p) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo};
 }
 
-Dd Add(Dd x, Dd y) noexcept {
+constexpr Dd Add(Dd x, Dd y) noexcept {
   Dd s = TwoSum(x.hi, y.hi);
   const Dd t = TwoSum(x.lo, y.lo);
   s = FastTwoSum(s.hi, s.lo + t.hi);
   return FastTwoSum(s.hi, s.lo + t.lo);
 }
 
-Dd Multiply(Dd x, Dd y) noexcept {
+constexpr Dd Multiply(Dd x, Dd y) noexcept {
   const Dd p = TwoProduct(x.hi, y.hi);
   return FastTwoSum(p.hi, p.lo + (x.hi * y.lo + x.lo * y.hi));
 }
@@ -81,10 +81,9 @@ constexpr Dd SinTerms[] = {
     {-0x1.ae64567f544e4p-26, 0x1.c062e06d1f209p-80},
     {0x1.6124613a86d09p-33, 0x1.f28e0cc748ebep-87},
 };
-constexpr double SinTail[] = {-0x1.ae7f3e733b81fp-41, 0x1.952c77030ad4ap-49,
-                              -0x1.2f49b46814157p-57, 0x1.71b8ef6dcf572p-66,
-                              -0x1.761b41316381ap-75, 0x1.3f3ccdd165fa9p-84,
-                              -0x1.d1ab1c2dccea3p-94};
+constexpr double SinTail[] = {
+    -0x1.ae7f3e733b81fp-41, 0x1.952c77030ad4ap-49, -0x1.2f49b46814157p-57, 0x1.71b8ef6dcf572p-66,
+    -0x1.761b41316381ap-75, 0x1.3f3ccdd165fa9p-84, -0x1.d1ab1c2dccea3p-94};
 constexpr Dd CosTerms[] = {
     {0x1p+0, 0},
     {-0x1p-1, 0},
@@ -94,14 +93,13 @@ constexpr Dd CosTerms[] = {
     {-0x1.27e4fb7789f5cp-22, -0x1.cbbc05b4fa99ap-76},
     {0x1.1eed8eff8d898p-29, -0x1.2aec959e14c06p-83},
 };
-constexpr double CosTail[] = {-0x1.93974a8c07c9dp-37, 0x1.ae7f3e733b81fp-45,
-                              -0x1.6827863b97d97p-53, 0x1.e542ba4020225p-62,
-                              -0x1.0ce396db7f853p-70, 0x1.f2cf01972f578p-80,
-                              -0x1.88e85fc6a4e5ap-89};
+constexpr double CosTail[] = {
+    -0x1.93974a8c07c9dp-37, 0x1.ae7f3e733b81fp-45, -0x1.6827863b97d97p-53, 0x1.e542ba4020225p-62,
+    -0x1.0ce396db7f853p-70, 0x1.f2cf01972f578p-80, -0x1.88e85fc6a4e5ap-89};
 
 // sum of terms[k] u^k, the tail's terms in double, the rest in double-double.
 template <std::size_t N, std::size_t M>
-Dd Series(const Dd (&terms)[N], const double (&tail)[M], Dd u) noexcept {
+constexpr Dd Series(const Dd (&terms)[N], const double (&tail)[M], Dd u) noexcept {
   double t = 0;
   for (std::size_t k = M; k-- > 0;)
     t = t * u.hi + tail[k];
@@ -111,23 +109,14 @@ Dd Series(const Dd (&terms)[N], const double (&tail)[M], Dd u) noexcept {
   return sum;
 }
 
-#endif
-
-}  // namespace
-
-double Sin(double x) noexcept {
-#if FLT_EVAL_METHOD == 0
-  // Below 2^-26 the sine is within a quarter unit of x; beyond 2^20 (and
-  // for infinities and NaN) the reduction below would lose its exactness,
-  // and the drawings never get there: their angles stay within 2 pi.
-  const double magnitude = std::fabs(x);
-  if (!(magnitude >= 0x1p-26 && magnitude <= 0x1p20)) {
-    return magnitude < 0x1p-26 ? x : std::sin(x);
-  }
+// The sine of x for 2^-26 <= |x| <= 2^20, in constant expressions too.
+constexpr double CorrectlyRoundedSin(double x) noexcept {
   // r = x - n pi / 2 with |r| <= pi / 4 (a little more, as n is rounded
   // from a double product). n * PiHalf1 is taken away exactly: the product
   // is split exactly, and x and its high part are within a factor of two.
-  const double n = NearestInteger(x * TwoOverPi);
+  // Adding and taking away 2^52 rounds to an integer, as NearestInteger does.
+  const double q = x * TwoOverPi;
+  const double n = q < 0 ? -((-q + 0x1p52) - 0x1p52) : (q + 0x1p52) - 0x1p52;
   Dd r{x, 0};
   if (n != 0) {
     const Dd p1 = TwoProduct(n, PiHalf1);
@@ -138,10 +127,58 @@ double Sin(double x) noexcept {
   }
   const Dd r2 = Multiply(r, r);
   const long quadrant = static_cast<long>(n) & 3;
-  const Dd value =
-      quadrant % 2 == 0 ? Multiply(r, Series(SinTerms, SinTail, r2)) : Series(CosTerms, CosTail, r2);
+  const Dd value = quadrant % 2 == 0 ? Multiply(r, Series(SinTerms, SinTail, r2))
+                                     : Series(CosTerms, CosTail, r2);
   const double sine = value.hi + value.lo;
   return quadrant >= 2 ? -sine : sine;
+}
+
+// The drawings only ever take the sine of k * d and of single(k * d), k =
+// single(pi) / 180 and d a whole number of degrees within 359 of 0 (a
+// phase reduced mod 360): 1438 angles, whose sines the compiler works out
+// once, so that a drawing looks them up instead of paying some 200 ns of
+// double-double arithmetic a pass.
+constexpr double Degree = DegreeToRadian(PiSingle);
+constexpr int LargestPhase = 359;
+
+struct PhaseSines {
+  double of_angle[2 * LargestPhase + 1];
+  double of_single_angle[2 * LargestPhase + 1];
+};
+
+constexpr PhaseSines MakePhaseSines() noexcept {
+  PhaseSines table{};
+  for (int d = -LargestPhase; d <= LargestPhase; ++d) {
+    const double angle = Degree * d;
+    const double single_angle = static_cast<float>(angle);
+    // d = 0 never gets here: Sin returns 0 itself.
+    table.of_angle[d + LargestPhase] = d == 0 ? 0 : CorrectlyRoundedSin(angle);
+    table.of_single_angle[d + LargestPhase] = d == 0 ? 0 : CorrectlyRoundedSin(single_angle);
+  }
+  return table;
+}
+
+constexpr PhaseSines Phases = MakePhaseSines();
+
+#endif
+
+}  // namespace
+
+double Sin(double x) noexcept {
+#if FLT_EVAL_METHOD == 0
+  // Below 2^-26 the sine is within a quarter unit of x (and 0 keeps its
+  // sign); beyond 2^20 (and for infinities and NaN) the reduction would
+  // lose its exactness, and the drawings never get there: their angles stay
+  // within 2 pi.
+  const double magnitude = std::fabs(x);
+  if (magnitude < 0x1p-26) return x;
+  if (!(magnitude <= 0x1p20)) return std::sin(x);
+  if (magnitude <= (LargestPhase + 0.5) * Degree) {
+    const int d = static_cast<int>(NearestInteger(x / Degree));
+    if (x == Degree * d) return Phases.of_angle[d + LargestPhase];
+    if (x == static_cast<float>(Degree * d)) return Phases.of_single_angle[d + LargestPhase];
+  }
+  return CorrectlyRoundedSin(x);
 #else
   return std::sin(x);
 #endif

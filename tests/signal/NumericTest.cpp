@@ -151,8 +151,8 @@ std::string Canonical(const std::string& number) {
   std::string digits;
   long long exponent = 0;
   bool after_point = false;
-  for (; at < number.size() && (std::isdigit(static_cast<unsigned char>(number[at])) ||
-                                number[at] == '.');
+  for (; at < number.size() &&
+         (std::isdigit(static_cast<unsigned char>(number[at])) || number[at] == '.');
        ++at) {
     if (number[at] == '.') {
       after_point = true;

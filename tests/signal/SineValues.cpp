@@ -1,10 +1,13 @@
 // Prints the sine of every angle the drawings can take, for
 // check-sines.py: each phase d from -359 to 359 degrees makes the angle
 // k * d in double (the modulated drawing) and single(k * d) (the audio and
-// carrier drawings), k = single(pi) / 180. One line a phase:
-// "d angle sine single-angle sine", the doubles' bits in hex.
+// carrier drawings), k = single(pi) / 180. The core looks those up; the
+// doubles next to them, above the one and below the other, it computes.
+// One line a phase: d, then four pairs "angle sine", the doubles' bits in
+// hex.
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,9 +29,12 @@ int main() {
   for (int d = -359; d <= 359; ++d) {
     const double angle = k * d;
     const double single_angle = static_cast<float>(angle);
-    std::printf("%d %016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %016" PRIx64 "\n", d, Bits(angle),
-                Bits(zoridozo::Sin(angle)), Bits(single_angle),
-                Bits(zoridozo::Sin(single_angle)));
+    std::printf("%d", d);
+    for (const double x :
+         {angle, single_angle, std::nextafter(angle, 7.0), std::nextafter(single_angle, -7.0)}) {
+      std::printf(" %016" PRIx64 " %016" PRIx64, Bits(x), Bits(zoridozo::Sin(x)));
+    }
+    std::printf("\n");
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

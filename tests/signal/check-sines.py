@@ -4,10 +4,10 @@ drawings can take, against a sine computed here with integers.
 
     check-sines.py [EMULATOR] SINE_VALUES
 
-SINE_VALUES prints "d angle sine single-angle sine" lines (SineValues.cpp);
+SINE_VALUES prints lines of a phase d and "angle sine" pairs (SineValues.cpp);
 EMULATOR runs it where it is a Windows program (wine-run). The reference
 needs no library: pi from Machin's formula, the argument reduced by pi / 2
-and the Taylor series summed in fixed point with 400 fraction bits, then
+and the Taylor series summed in fixed point with 1200 fraction bits, then
 rounded to the nearest double by exact rational division. Prints each
 angle whose sine is not the correctly rounded one and exits 1 on any.
 """
@@ -16,7 +16,7 @@ import subprocess
 import sys
 from fractions import Fraction
 
-BITS = 400
+BITS = 1200  # finer than the smallest subnormal, 2^-1074
 ONE = 1 << BITS
 SLACK = 1 << 16  # far above the fixed-point error, far below half a unit of a double
 
