@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QObject>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTest>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
@@ -34,6 +35,7 @@ class TextBoxTest : public QObject {
   void mouse();
   void focus();
   void drop();
+  void hover();
   void contextMenu();
   void inputMethod();
   void accessibility();
@@ -434,7 +436,37 @@ void TextBoxTest::drop() {
   }
   QCOMPARE(State(*pair.box), State(*pair.edit));
   QCOMPARE(pair.box->Text(), QString("512000"));
-  QCOMPARE(Grab(pair.box), Grab(pair.edit));
+  // windowsvista fades a frame from the state it was last painted in (the
+  // line edit's: focused, as the first control of the window shown) to the
+  // pointer's: the two match once the fades have run.
+  QTRY_COMPARE(Grab(pair.box), Grab(pair.edit));
+}
+
+// The pointer over the box shows on screen as over the line edit: styles
+// that mark a line edit under the pointer (windowsvista) repaint it as the
+// pointer comes and goes.
+void TextBoxTest::hover() {
+  Pair pair(QStringLiteral("400"));
+  QVERIFY(pair.Active());
+  const auto on_screen = [&](QWidget* widget) {
+    const QRect place = widget->geometry();
+    QImage image =
+        pair.window.screen()
+            ->grabWindow(pair.window.winId(), place.x(), place.y(), place.width(), place.height())
+            .toImage();
+    image.setDevicePixelRatio(1);
+    return image.convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage resting = on_screen(pair.box);
+  QTest::mouseMove(pair.edit, QPoint(20, 9));
+  QTRY_VERIFY(pair.edit->underMouse());
+  QTest::qWait(300);  // the style's fade, where it fades
+  const QImage edit_hovered = on_screen(pair.edit);
+  QTest::mouseMove(pair.box, QPoint(20, 9));
+  QTRY_VERIFY(pair.box->underMouse());
+  QTRY_COMPARE(on_screen(pair.box), edit_hovered);
+  QTest::mouseMove(&pair.window, QPoint(150, 80));
+  QTRY_COMPARE(on_screen(pair.box), resting);
 }
 
 // A right click opens the line edit's menu, whose entries act on the box.
