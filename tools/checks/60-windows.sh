@@ -43,6 +43,12 @@ started=$SECONDS
   grep -E '^[[:space:]]*[0-9]+ - |tests passed' "$tree/ctest.log" >&2 || tail -n 40 "$tree/ctest.log" >&2
   fail "the Windows tests failed under Wine (see $tree/ctest.log)"
 }
+# ctest counts a disabled test neither passed nor failed and exits 0: a
+# test that does not hold on Windows must fail here, not be turned off.
+if grep -q 'Not Run (Disabled)' "$tree/ctest.log"; then
+  grep 'Not Run (Disabled)' "$tree/ctest.log" >&2
+  fail "Windows tests are disabled (see $tree/ctest.log)"
+fi
 say "$(grep 'tests passed' "$tree/ctest.log") under Wine in $((SECONDS - started)) s"
 
 # The same curves: the Windows tool against the Linux one, case by case.
