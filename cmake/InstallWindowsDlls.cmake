@@ -44,7 +44,7 @@ endwhile()
 # Debian's MinGW runtime DLLs carry their symbols (libstdc++-6.dll is 23 MB).
 file(GLOB_RECURSE binaries "${CMAKE_INSTALL_PREFIX}/*.exe" "${CMAKE_INSTALL_PREFIX}/*.dll")
 foreach(binary IN LISTS binaries)
-  execute_process(COMMAND "${STRIP}" --strip-unneeded "${binary}" RESULT_VARIABLE failed)
+  execute_process(COMMAND "${STRIP}" --strip-all "${binary}" RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "${STRIP} cannot strip ${binary}")
   endif()

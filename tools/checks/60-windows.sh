@@ -28,7 +28,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 started=$SECONDS
-JOBS=$jobs bash "$root/tools/windows/build.sh" "$tree" >/dev/null || fail "the Windows build failed"
+mkdir -p "$tree"
+JOBS=$jobs bash "$root/tools/windows/build.sh" "$tree" >/dev/null 2>"$tree/build.log" || {
+  grep -A 10 -m 5 -E 'FAILED|error' "$tree/build.log" >&2 || tail -n 30 "$tree/build.log" >&2
+  fail "the Windows build failed (see $tree/build.log)"
+}
 say "built $tree in $((SECONDS - started)) s"
 
 program=$tree/ui/zoridozo.exe
