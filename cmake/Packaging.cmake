@@ -4,13 +4,17 @@
 #   cmake --install <build> --prefix <dir>   bin/zoridozo, the .desktop entry,
 #                                             the icons and the AppStream file
 #   cpack --config <build>/CPackConfig.cmake  zoridozo_1.0.0.0_<arch>.deb
+#                                             (zoridozo-1.0.0.0-windows-x86_64.zip
+#                                             in a Windows tree)
 include(GNUInstallDirs)
 
 # The product's home page is the address the program opens (ui/platform/).
 set(ZORIDOZO_HOMEPAGE ${ZORIDOZO_PRODUCT_WEB_ADDRESS})
 set(ZORIDOZO_PACKAGER "Example Developer <developer@example.com>")
 
-install(TARGETS zoridozo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(NOT WIN32)
+  install(TARGETS zoridozo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The Windows resources: the icon and the version record. The script is
 # written in every tree, so that tools/checks/40-package.sh can compile it
@@ -30,6 +34,7 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/zoridozo.rc.in ${PROJECT_BINARY_D
 if(WIN32)
   enable_language(RC)
   target_sources(zoridozo PRIVATE ${PROJECT_BINARY_DIR}/zoridozo.rc)
+  include(${PROJECT_SOURCE_DIR}/cmake/WindowsPackage.cmake)
   return()
 endif()
 

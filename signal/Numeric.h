@@ -68,7 +68,7 @@ inline constexpr float PiSingle = 3.14159274F;
 
 // k, the radians in one degree: single(pi / 180), the division done in double.
 // With pi = PiSingle this is also the single nearest to the true pi / 180.
-[[nodiscard]] inline float DegreeToRadian(float pi) noexcept;
+[[nodiscard]] constexpr float DegreeToRadian(float pi) noexcept;
 
 // r = 100 / m in double. Fails with Failure::DivisionByZero when m is 0 (of
 // either sign) and with Failure::Overflow when the quotient is beyond the
@@ -80,9 +80,10 @@ inline constexpr float PiSingle = 3.14159274F;
 // Failure::Overflow when that rounding leaves the single range.
 [[nodiscard]] inline Outcome<float> ToSingle(double x) noexcept;
 
-// The double sine, correctly or faithfully rounded; a single argument is
-// widened to double first, never handed to the single-precision sine.
-[[nodiscard]] inline double Sin(double x) noexcept;
+// The double sine, correctly rounded for |x| up to 2^20 and the same on
+// every platform (the core's own, not the C library's); beyond, the C
+// library's. A single argument is widened to double first.
+[[nodiscard]] double Sin(double x) noexcept;
 
 // a >= b, as an ordinary double comparison of two converted texts; fails
 // when either conversion failed.
@@ -130,7 +131,7 @@ inline Outcome<std::int32_t> PhaseDegrees(Outcome<double> f, double i) noexcept 
   return f.Ok() ? PhaseDegrees(f.value, i) : Outcome<std::int32_t>::Failed(f.failure);
 }
 
-inline float DegreeToRadian(float pi) noexcept {
+constexpr float DegreeToRadian(float pi) noexcept {
   return static_cast<float>(static_cast<double>(pi) / 180);
 }
 
@@ -157,10 +158,6 @@ inline Outcome<float> ToSingle(double x) noexcept {
     return Outcome<float>::Failed(Failure::Overflow);
   }
   return {static_cast<float>(x)};
-}
-
-inline double Sin(double x) noexcept {
-  return std::sin(x);
 }
 
 inline Outcome<bool> AtLeast(Outcome<double> a, Outcome<double> b) noexcept {

@@ -137,13 +137,24 @@ void ShowAndThen(const QString& kind, QWidget* main_window, std::function<void(Q
 }
 
 // Where each window is first placed: over the main window, or on the screen.
+// Where each window's client area starts: its frame, taken to be as the main
+// window's, centred on the main window's frame (product) or on the screen
+// (programmer). The offscreen platform draws no frame; Windows does, and its
+// title bar, taller than the bottom border, puts the client area lower by
+// half the difference.
 QPoint StartPosition(const QString& kind, const QWidget& main_window) {
   const QSize size = kind == QLatin1String("product") ? QSize(468, 221) : QSize(447, 202);
   const QRect area = kind == QLatin1String("product")
                          ? main_window.frameGeometry()
                          : QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect client = main_window.geometry();
+  const QRect frame = main_window.frameGeometry();
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
+  const QSize outer = size.grownBy(margins);
   return area.topLeft() +
-         QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
+         QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2) +
+         QPoint(margins.left(), margins.top());
 }
 
 // A point on an element that hides each window.

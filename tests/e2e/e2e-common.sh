@@ -136,9 +136,8 @@ expect_screen() {
   fi
 }
 
-# expect_end: the program ends by itself with status 0 and has asked for the
-# product web page exactly once.
-expect_end() {
+# expect_exit: the program ends by itself with status 0.
+expect_exit() {
   program_ended() { ! program_running; }
   poll program_ended || fail "the program did not end"
   local status=0
@@ -146,6 +145,12 @@ expect_end() {
   program_pid=""
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
   say "the program ended with status 0"
+}
+
+# expect_end: the program ends by itself with status 0 and has asked for the
+# product web page exactly once.
+expect_end() {
+  expect_exit
 
   # The opener runs detached, so its record may land just after the end; a
   # second request would have been started before the end as well.

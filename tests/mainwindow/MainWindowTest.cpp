@@ -1,5 +1,4 @@
 #include <qpa/qwindowsysteminterface.h>
-#include <xcb/xcb.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,7 +10,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -31,7 +29,6 @@
 #include "ui/mainwindow/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 #include "ui/platform/BlockedWindowRequests.h"
-#include "ui/platform/WindowManagerClose.h"
 #include "ui/surface/ImageSurface.h"
 
 class MainWindowTest : public QObject {
@@ -70,10 +67,15 @@ class MainWindowTest : public QObject {
   void modalWindowsBelongToTheMainWindow();
   void closeWhileModalEndsOnce_data();
   void closeWhileModalEndsOnce();
+#if defined(Q_OS_UNIX)
+  // On Windows an information window has no minimise box and goes with the
+  // window that owns it, and a blocked main window is disabled: no press or
+  // activation of it reaches the program.
   void blockedWindowBringsModalBack_data();
   void blockedWindowBringsModalBack();
-  void windowManagerCloseTakesOnlyItsMessage_data();
-  void windowManagerCloseTakesOnlyItsMessage();
+#endif
+  void blockedCloseTakesOnlyTheMainWindow_data();
+  void blockedCloseTakesOnlyTheMainWindow();
   void leavingOpensThePageOnceThenEnds_data();
   void leavingOpensThePageOnceThenEnds();
   void leavingWithoutAServiceStillEnds();
@@ -257,20 +259,6 @@ class ModalWatch final {
   QElapsedTimer since_;
   QList<QPointer<QWidget>> seen_;
 };
-
-// The window manager's WM_DELETE_WINDOW for `window`, as an X server hands it
-// on, with the atoms the test gives the filter.
-constexpr std::uint32_t ProtocolsAtom = 301;
-constexpr std::uint32_t DeleteWindowAtom = 302;
-xcb_client_message_event_t DeleteWindowMessage(const QWidget& window) {
-  xcb_client_message_event_t message = {};
-  message.response_type = XCB_CLIENT_MESSAGE | 0x80;
-  message.format = 32;
-  message.window = static_cast<xcb_window_t>(window.winId());
-  message.type = ProtocolsAtom;
-  message.data.data32[0] = DeleteWindowAtom;
-  return message;
-}
 
 // The three modal windows and the buttons that show them (the warning with
 // the audio frequency above the radio frequency).
@@ -1052,9 +1040,10 @@ void MainWindowTest::closeWhileModalEndsOnce_data() {
 }
 
 // A close request of the main window while a modal window blocks it: the
-// window manager's (X11, through the filter the program installs), the one
-// Qt's own title bar makes under Wayland (a window-system close of the
-// blocked window, taken by the handler the program installs), the
+// window manager's (X11's WM_DELETE_WINDOW, which Qt's X11 plugin queues as a
+// window-system close for the event loop, here the modal window's, to hand
+// on), the one Qt's own title bar makes under Wayland (a window-system close
+// flushed at once), both taken by the handler the program installs; the
 // compositor's (QWindow::close(), as Qt's Wayland plugin does it) and the
 // session's (QWidget::close()). Each asks once for the page, owned by the
 // main window, and ends.
@@ -1067,14 +1056,13 @@ void MainWindowTest::closeWhileModalEndsOnce() {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   Find<zoridozo::TextBox>(window, "AF")->SetText("500");
   const auto owner = static_cast<quintptr>(window.winId());
-  zoridozo::WindowManagerClose filter(&window, ProtocolsAtom, DeleteWindowAtom);
   zoridozo::TakeBlockedWindowRequests(&window);
-  bool filtered = false;
   std::size_t requests_while_shown = 0;
   WhenModal(window, [&](QWidget* /*modal*/) {
     if (how == "window manager") {
-      xcb_client_message_event_t message = DeleteWindowMessage(window);
-      filtered = filter.nativeEventFilter("xcb_generic_event_t", &message, nullptr);
+      QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+          window.windowHandle());
+      (void)QTest::qWaitFor([&launcher] { return !launcher.requests.empty(); }, 5000);
     } else if (how == "title bar") {
       QWindowSystemInterface::handleCloseEvent(window.windowHandle());
       QWindowSystemInterface::flushWindowSystemEvents();
@@ -1091,9 +1079,9 @@ void MainWindowTest::closeWhileModalEndsOnce() {
   QCOMPARE(launcher.requests.size(), std::size_t{1});
   QCOMPARE(launcher.requests.front().owner, owner);
   QCOMPARE(launcher.requests_at_ends, std::vector<std::size_t>{1});
-  QCOMPARE(filtered, how == "window manager");
 }
 
+#if defined(Q_OS_UNIX)
 void MainWindowTest::blockedWindowBringsModalBack_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<QString>("how");
@@ -1143,41 +1131,37 @@ void MainWindowTest::blockedWindowBringsModalBack() {
   QVERIFY(launcher.requests.empty());
   QVERIFY(window.isVisible());
 }
+#endif
 
-void MainWindowTest::windowManagerCloseTakesOnlyItsMessage_data() {
-  QTest::addColumn<QString>("change");
-  QTest::newRow("another window") << "window";
-  QTest::newRow("another protocol (WM_TAKE_FOCUS)") << "protocol";
-  QTest::newRow("another message type") << "type";
-  QTest::newRow("8-bit data") << "format";
-  QTest::newRow("not a client message") << "event";
-  QTest::newRow("not an X event") << "platform";
+void MainWindowTest::blockedCloseTakesOnlyTheMainWindow_data() {
+  QTest::addColumn<QString>("closed");
+  QTest::newRow("a blocked window the handler was not given") << "other";
+  QTest::newRow("the modal window itself") << "modal";
 }
 
-void MainWindowTest::windowManagerCloseTakesOnlyItsMessage() {
-  QFETCH(QString, change);
+// The handler takes the close of the window it was given while that window
+// is blocked, and no other: Qt drops a close of another blocked window, and
+// the modal window's own close goes to Qt, which closes that window alone.
+void MainWindowTest::blockedCloseTakesOnlyTheMainWindow() {
+  QFETCH(QString, closed);
   zoridozo::RecordingOpenService launcher;
   zoridozo::frmVudavaduZiviVI window;
+  QWidget other;
   window.show();
+  other.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  zoridozo::WindowManagerClose filter(&window, ProtocolsAtom, DeleteWindowAtom);
-  xcb_client_message_event_t message = DeleteWindowMessage(window);
-  QByteArray type = "xcb_generic_event_t";
-  if (change == "window") {
-    message.window += 1;
-  } else if (change == "protocol") {
-    message.data.data32[0] = DeleteWindowAtom + 1;
-  } else if (change == "type") {
-    message.type = ProtocolsAtom + 2;
-  } else if (change == "format") {
-    message.format = 8;
-  } else if (change == "event") {
-    message.response_type = XCB_KEY_PRESS;
-  } else {
-    type = "windows_generic_MSG";
-  }
-  QVERIFY(!filter.nativeEventFilter(type, &message, nullptr));
-  QCoreApplication::processEvents();
+  QVERIFY(QTest::qWaitForWindowExposed(&other));
+  zoridozo::TakeBlockedWindowRequests(&window);
+  bool modal_shown_after = false;
+  WhenModal(window, [&](QWidget* modal) {
+    QWindowSystemInterface::handleCloseEvent(closed == "other" ? other.windowHandle()
+                                                               : modal->windowHandle());
+    QWindowSystemInterface::flushWindowSystemEvents();
+    modal_shown_after = modal->isVisible();
+  });
+  QTest::mouseClick(Find<QPushButton>(window, "cmdAboutProduct"), Qt::LeftButton);
+  QCOMPARE(modal_shown_after, closed == "other");
+  QVERIFY(other.isVisible());
   QVERIFY(window.isVisible());
   QVERIFY(launcher.requests.empty());
   QVERIFY(launcher.requests_at_ends.empty());
@@ -1233,18 +1217,20 @@ void MainWindowTest::idleTimeDoesTheInformationWindowsFontWork() {
   QVERIFY(!zoridozo::PrepareAboutWindowFonts());
 }
 
+// A service that can do nothing, as the platform's own is when it finds no
+// opener (or no ShellExecuteA): the window cannot tell, and ends all the same.
 void MainWindowTest::leavingWithoutAServiceStillEnds() {
   zoridozo::RecordingOpenService launcher;
-  zoridozo::SetOpenService(nullptr);  // the platform's own, with nothing to run
-  QTemporaryDir empty;
-  QVERIFY(empty.isValid());
-  const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", empty.path().toLocal8Bit());
+  struct : zoridozo::OpenService {
+    void Open(const zoridozo::OpenRequest& /*request*/) noexcept override { ++calls; }
+    int calls = 0;
+  } unavailable;
+  zoridozo::SetOpenService(&unavailable);
   zoridozo::frmVudavaduZiviVI window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QTest::mouseClick(Find<QPushButton>(window, "cmdExit"), Qt::LeftButton);
-  qputenv("PATH", path);
+  QCOMPARE(unavailable.calls, 1);
   QCOMPARE(launcher.requests_at_ends.size(), std::size_t{1});
   // No message of any kind: the main window is the only window shown.
   for (const QWidget* shown : QApplication::topLevelWidgets()) {

@@ -103,7 +103,10 @@ void AddPalettes(const QPalette& light) {
   QTest::addColumn<QColor>("author_text");
   const QColor black(Qt::black);
   const QColor white(Qt::white);
-  QTest::newRow("light") << light << black << black << QColor(0xEFEFEF) << black << black;
+  // The system's own face, kept: Qt's #EFEFEF with Fusion, the system's
+  // button face with the windows platform (#F5F5F5 in Wine's colours).
+  const QColor light_face = light.color(QPalette::Active, QPalette::Button);
+  QTest::newRow("light") << light << black << black << light_face << black << black;
   QTest::newRow("adwaita-dark") << Palette(0x323232, 0xF0F0F0, 0x242424, 0xF0F0F0, 0x323232,
                                            0xF0F0F0)
                                 << black << black << white << QColor(0xF0F0F0) << black;
@@ -128,7 +131,7 @@ void AddPalettes(const QPalette& light) {
     see_through.setColor(group, QPalette::Text, QColor(0xE0, 0xE0, 0xE0, 0x80));
   }
   QTest::newRow("transparent-base-translucent-text")
-      << see_through << black << black << QColor(0xEFEFEF) << black << black;
+      << see_through << black << black << light_face << black << black;
 }
 
 constexpr const char* PictureNames[] = {"AFPic", "RFPic", "AMPic"};

@@ -9,6 +9,9 @@
 // its trip through the ANSI code page) is for the caller to check. Exits 0
 // when every check holds, 1 with a message on stderr otherwise, 2 on a wrong
 // command line. Built without Qt.
+// Without winsvc.h, whose OpenService macro would rename the project's
+// OpenService class in this file alone.
+#define NOSERVICE
 #include <windows.h>
 
 #include <cstdio>

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <locale.h>
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -135,6 +137,48 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"UnknownBase", "&X1F", 0}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
+#ifdef _WIN32
+// The same number as a sign, "0.", digits without leading or trailing zeros
+// and one exponent: MinGW's strtod rounds such a text correctly, but misreads
+// a mantissa of a million digits that an exponent scales back ("1", 2^20
+// zeros, "e-1048576" overflows), and long digits before a large negative
+// exponent. An exponent beyond 10^12 is held there,
+// where any mantissa still overflows or vanishes.
+std::string Canonical(const std::string& number) {
+  std::size_t at = 0;
+  std::string sign;
+  if (at < number.size() && (number[at] == '+' || number[at] == '-')) sign = number[at++];
+  std::string digits;
+  long long exponent = 0;
+  bool after_point = false;
+  for (; at < number.size() &&
+         (std::isdigit(static_cast<unsigned char>(number[at])) || number[at] == '.');
+       ++at) {
+    if (number[at] == '.') {
+      after_point = true;
+      continue;
+    }
+    digits += number[at];
+    if (after_point) --exponent;
+  }
+  if (at < number.size()) {
+    ++at;  // the e
+    long long written = 0;
+    const bool negative = at < number.size() && number[at] == '-';
+    if (at < number.size() && (number[at] == '+' || number[at] == '-')) ++at;
+    for (; at < number.size(); ++at)
+      written = std::min(written * 10 + (number[at] - '0'), 1'000'000'000'000LL);
+    exponent += negative ? -written : written;
+  }
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return sign + "0";
+  const std::size_t last = digits.find_last_not_of('0');
+  // 0.DIGITS: the exponent stays as small as the number itself allows.
+  exponent += static_cast<long long>(digits.size() - first);
+  return sign + "0." + digits.substr(first, last + 1 - first) + "e" + std::to_string(exponent);
+}
+#endif
+
 // A model of the leading-number rule that shares nothing with the program: it
 // strips the blanks into a copy, matches the decimal grammar on that copy and
 // hands the match to the C library under the "C" locale, which rounds
@@ -171,11 +215,20 @@ std::optional<double> ReferenceDecimal(const std::string& text) {
   for (char& c : prefix) {
     if (c == 'd' || c == 'D') c = 'e';
   }
+#ifdef _WIN32
+  // MinGW's own strtod (not the system's, which is not correctly rounded
+  // for long inputs), under the "C" locale every test but the German one,
+  // which reads no reference, runs in.
+  errno = 0;
+  const double value = __mingw_strtod(Canonical(prefix).c_str(), nullptr);
+  const bool overflow = errno == ERANGE && std::isinf(value);
+#else
   locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   errno = 0;
   const double value = strtod_l(prefix.c_str(), nullptr, c_locale);
   const bool overflow = errno == ERANGE && std::isinf(value);
   freelocale(c_locale);
+#endif
   if (overflow) return std::nullopt;
   return value;
 }
@@ -311,6 +364,10 @@ class TextToNumberUnderAGermanLocale : public testing::Test {
  private:
   static const char* UseGermanLocale() {
     if (const char* name = std::setlocale(LC_ALL, "de_DE.UTF-8")) return name;
+#ifdef _WIN32
+    // Windows names its locales by language and region.
+    if (const char* name = std::setlocale(LC_ALL, "German_Germany.1252")) return name;
+#endif
 #ifdef ZORIDOZO_TEST_LOCPATH
     setenv("LOCPATH", ZORIDOZO_TEST_LOCPATH, 1);
     setenv("LC_ALL", "de_DE.UTF-8", 1);

@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryFile>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -24,35 +19,28 @@
 #include "signal/StandInWindow.h"
 #include "ui/surface/ImageSurface.h"
 
-extern char** environ;
-
 namespace zoridozo {
 namespace {
 
 // A file in the test's temporary directory, removed again at the end.
 class TempFile {
  public:
-  explicit TempFile(const std::string& contents = "") {
-    std::string pattern = testing::TempDir() + "waveform-trace-XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd >= 0) {
-      const ssize_t written = write(fd, contents.data(), contents.size());
-      EXPECT_EQ(written, static_cast<ssize_t>(contents.size()));
-      close(fd);
-    }
-    path_ = pattern;
+  explicit TempFile(const std::string& contents = "")
+      : file_(QString::fromStdString(testing::TempDir()) + "waveform-trace-XXXXXX") {
+    EXPECT_TRUE(file_.open()) << file_.errorString().toStdString();
+    EXPECT_EQ(file_.write(contents.data(), static_cast<qint64>(contents.size())),
+              static_cast<qint64>(contents.size()));
+    // Closed but kept, so that the tool can open it by name on any platform.
+    file_.close();
+    path_ = file_.fileName().toStdString();
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
-  ~TempFile() { std::remove(path_.c_str()); }
 
   [[nodiscard]] const std::string& Path() const { return path_; }
-  [[nodiscard]] std::string Contents() const {
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
 
  private:
+  QTemporaryFile file_;
   std::string path_;
 };
 
@@ -62,32 +50,22 @@ struct TraceRun {
   std::string err;
 };
 
-// Runs the tool with these arguments and this standard input.
+// Runs the tool with these arguments and this standard input; a crash
+// counts as status 128.
 TraceRun Trace(const std::vector<std::string>& args, const std::string& input = "") {
   TempFile in(input);
-  TempFile out;
-  TempFile err;
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, in.Path().c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, out.Path().c_str(), O_WRONLY | O_TRUNC, 0);
-  posix_spawn_file_actions_addopen(&files, 2, err.Path().c_str(), O_WRONLY | O_TRUNC, 0);
-  std::vector<std::string> words{WAVEFORM_TRACE};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
+  QProcess process;
+  process.setStandardInputFile(QString::fromStdString(in.Path()));
+  QStringList arguments;
+  for (const std::string& arg : args)
+    arguments << QString::fromStdString(arg);
+  process.start(QStringLiteral(WAVEFORM_TRACE), arguments);
   TraceRun run;
-  if (posix_spawn(&pid, WAVEFORM_TRACE, &files, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (process.waitForFinished(-1)) {
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 128;
   }
-  posix_spawn_file_actions_destroy(&files);
-  run.out = out.Contents();
-  run.err = err.Contents();
+  run.out = process.readAllStandardOutput().toStdString();
+  run.err = process.readAllStandardError().toStdString();
   return run;
 }
 

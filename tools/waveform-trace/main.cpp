@@ -16,6 +16,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "signal/ButtonPlaces.h"
 #include "signal/Numeric.h"
@@ -286,6 +290,12 @@ int Buttons() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Windows' C runtime would write "\r\n" for every "\n" and stop reading
+  // at a Ctrl+Z; the traces and the texts read are bytes, as elsewhere.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);
+#endif
   int status = 0;
   if (argc < 2) {
     status = UsageError("no drawing named");

@@ -28,6 +28,8 @@ constexpr qreal Clearance = 1.0;
 // differences between rasterisers' advances (hinted or not), so the same face
 // lays out alike on every platform.
 constexpr qreal Grid = 0.25;
+// QFont's resolution of a letter spacing: steps per pixel.
+constexpr qreal SpacingSteps = 64;
 
 QFont Spaced(QFont font, qreal spacing) {
   font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
@@ -322,7 +324,12 @@ QFont DigitsFont(const QFont& font, int width, int digits) noexcept {
   const auto spaced = [&](const DigitMetrics& metrics, qreal scale) {
     // Qt adds the spacing after every glyph: the gap between two glyphs' ink
     // is the first's right bearing, the spacing and the second's left one.
-    const qreal least = Clearance - scale * (metrics.left + metrics.right);
+    // QFont keeps a spacing in 1/64 px, cutting off the rest: the least is
+    // rounded up to that step, or a face whose outlines lie off it (GDI's,
+    // on Windows) keeps a hair less than the pixel.
+    const qreal least =
+        std::ceil((Clearance - scale * (metrics.left + metrics.right)) * SpacingSteps - 1e-9) /
+        SpacingSteps;
     return std::max(current, least);
   };
   // The box shows its whole text when the text's width and the cursor's

@@ -37,6 +37,9 @@ TextBox::TextBox(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   setAcceptDrops(true);
   setAttribute(Qt::WA_MacShowFocusRect);
+  // Repainted as the pointer comes and goes, as windowsvista makes a line
+  // edit: its frame shows the theme's hot state under the pointer.
+  setAttribute(Qt::WA_Hover);
   setCursor(Qt::IBeamCursor);
   setInputMethodHints(Qt::ImhNone);
   window_.SetFont(font());

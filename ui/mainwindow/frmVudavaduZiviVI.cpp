@@ -343,6 +343,14 @@ void frmVudavaduZiviVI::FollowPalette() {
   for (auto* box : findChildren<TextBox*>(QString(), Qt::FindDirectChildrenOnly)) {
     const QPalette box_system = QApplication::palette(box);
     QPalette colours = box->palette();
+    // The base is the system's, but set on the box: a style may paint a box
+    // whose palette leaves the base unset with a ground of its own
+    // (windowsvista draws the theme's white), and the text is chosen for
+    // the palette's base.
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      colours.setBrush(group, QPalette::Base, box_system.brush(group, QPalette::Base));
+    }
     colours.setColor(QPalette::Text, Readable(box_system.color(QPalette::Active, QPalette::Text),
                                               box_system.color(QPalette::Active, QPalette::Base),
                                               TextContrast, face));

@@ -11,10 +11,6 @@
 #include <algorithm>
 #include <vector>
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-#include "ui/platform/WindowManagerClose.h"
-#endif
-
 namespace zoridozo {
 namespace {
 
@@ -136,9 +132,6 @@ class Handler final : public QWindowSystemEventHandler {
 }  // namespace
 
 void TakeBlockedWindowRequests(QWidget* window) noexcept {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-  WindowManagerClose::Install(window);
-#endif
   Handler::Instance().Take(window);
   QObject::connect(window, &QObject::destroyed, qApp,
                    [window] { Handler::Instance().Forget(window); });

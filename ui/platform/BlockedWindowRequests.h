@@ -22,9 +22,10 @@ namespace zoridozo {
 //    once, since an X11 window manager that minimises it (openbox) gives the
 //    blocked window neither the focus nor the clicks that would bring it
 //    back.
-// Every other window-system event goes on to Qt unchanged. Under X11 the
-// window manager's WM_DELETE_WINDOW is taken before Qt reads it, by
-// WindowManagerClose, which this installs too.
+// Every other window-system event goes on to Qt unchanged. On Windows, Qt's
+// plugin disables a blocked window, and the system sends a disabled window
+// neither its close request nor a press: there, as the platform's own modal
+// windows do, the main window cannot be closed while a modal window is shown.
 //
 // Install it once a window, before the event loop starts; it lasts as long
 // as the window. Never throws.

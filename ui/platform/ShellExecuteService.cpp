@@ -1,17 +1,21 @@
 #include "ui/platform/ShellExecuteService.h"
 
+// Without winsvc.h, whose OpenService macro would rename the project's
+// OpenService class in this file alone.
+#define NOSERVICE
 #include <windows.h>
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace zoridozo {
 namespace {
 
-// ShellExecuteA's own signature: owner window, operation, file, parameters,
-// directory, show command; it returns a value above 32 on success.
-using ShellExecuteAFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+// The header spells the type without <windows.h>; it must be the very one
+// the system declares.
+static_assert(std::is_same_v<ShellExecuteAFunction, decltype(&ShellExecuteA)>);
 
 // A text in the ANSI code page, terminated; characters the code page lacks
 // become its default character. An unconvertible text comes out empty.
@@ -33,7 +37,7 @@ std::vector<char> ToAnsi(const std::string& utf8) {
   return ansi;
 }
 
-void (*FindShellExecuteA())() {
+ShellExecuteAFunction FindShellExecuteA() {
   // shell32.dll is one of the system's known DLLs, so the plain name always
   // loads the copy in the system folder. The module stays loaded for the run.
   const HMODULE shell = LoadLibraryW(L"shell32.dll");
@@ -43,7 +47,7 @@ void (*FindShellExecuteA())() {
     FreeLibrary(shell);
     return nullptr;
   }
-  return reinterpret_cast<void (*)()>(entry);
+  return reinterpret_cast<ShellExecuteAFunction>(reinterpret_cast<void (*)()>(entry));
 }
 
 }  // namespace
@@ -51,7 +55,6 @@ void (*FindShellExecuteA())() {
 void ShellExecuteService::Open(const OpenRequest& request) noexcept {
   if (entry_ == nullptr) entry_ = FindShellExecuteA();
   if (entry_ == nullptr) return;
-  const auto shell_execute = reinterpret_cast<ShellExecuteAFunction>(entry_);
 
   // Converted just before the call; the buffers go when this block ends.
   {
@@ -60,9 +63,8 @@ void ShellExecuteService::Open(const OpenRequest& request) noexcept {
     std::optional<std::vector<char>> parameters;
     if (request.parameters) parameters = ToAnsi(*request.parameters);
     const std::vector<char> directory = ToAnsi(request.directory);
-    shell_execute(reinterpret_cast<HWND>(request.owner), operation.data(), file.data(),
-                  parameters ? parameters->data() : nullptr, directory.data(),
-                  request.show_command);
+    entry_(reinterpret_cast<HWND>(request.owner), operation.data(), file.data(),
+           parameters ? parameters->data() : nullptr, directory.data(), request.show_command);
   }
 }
 

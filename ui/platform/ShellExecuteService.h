@@ -2,7 +2,16 @@
 
 #include "ui/platform/OpenService.h"
 
+struct HWND__;
+struct HINSTANCE__;
+
 namespace zoridozo {
+
+// ShellExecuteA's own type, spelt without the Windows headers: HINSTANCE
+// (HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR
+// directory, INT show_command), WINAPI.
+using ShellExecuteAFunction = HINSTANCE__*(__stdcall*)(HWND__*, const char*, const char*,
+                                                       const char*, const char*, int);
 
 // The open service of Windows: one call of ShellExecuteA in shell32.dll per
 // request. It needs no Qt.
@@ -14,6 +23,11 @@ class ShellExecuteService final : public OpenService {
  public:
   ShellExecuteService() = default;
 
+  // Test seam: a service whose requests call `target` in place of
+  // ShellExecuteA, with the very arguments ShellExecuteA would get; shell32.dll
+  // is never loaded for it.
+  explicit ShellExecuteService(ShellExecuteAFunction target) : entry_(target) {}
+
   // Calls ShellExecuteA(owner, operation, file, parameters, directory,
   // show_command), the three texts converted from UTF-8 to the ANSI code page
   // just before the call and released right after it; null parameters are
@@ -24,9 +38,7 @@ class ShellExecuteService final : public OpenService {
   bool IsBound() const { return entry_ != nullptr; }
 
  private:
-  // ShellExecuteA, kept as a plain function pointer so that this header
-  // needs no Windows types.
-  void (*entry_)() = nullptr;
+  ShellExecuteAFunction entry_ = nullptr;
 };
 
 }  // namespace zoridozo

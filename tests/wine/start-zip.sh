@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Starts the Windows zip as a user would: unpacked into a new Wine prefix,
+# zoridozo.exe started from its folder with nothing but what the zip holds
+# (no WINEPATH), and the main window looked for on $DISPLAY; then the
+# program is ended by ending the prefix's Wine, which asks for no web page.
+# An xdg-open that records first on PATH proves that no browser was asked.
+#
+#   start-zip.sh ZIP WORK_DIR      (DISPLAY set: wine-run --session gives one)
+set -uo pipefail
+
+readonly title="Zoridozo Dovu Devivived Erevavuzid" wait_s=120
+if [ $# -ne 2 ] || [ -z "${DISPLAY:-}" ]; then
+  echo "usage: DISPLAY=... $0 ZIP WORK_DIR" >&2
+  exit 2
+fi
+zip=$1 work=$2
+fail() {
+  echo "start-zip: FAIL: $*"
+  exit 1
+}
+loader=/usr/lib/wine/wine64
+[ -x "$loader" ] || loader=$(command -v wine64 || command -v wine) || fail "Wine is not installed"
+server=$(dirname "$loader")/wineserver
+[ -x "$server" ] || server=$(command -v wineserver) || fail "no wineserver"
+
+rm -rf "$work"
+mkdir -p "$work/bin" || fail "cannot make $work"
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64 \
+  WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+unset WINEPATH
+cleanup() { "$server" -k 2>/dev/null; }
+trap cleanup EXIT
+printf -v record '%q' "$work/requests"
+printf '#!/bin/sh\necho "$*" >>%s\n' "$record" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+: >"$work/requests"
+export PATH="$work/bin:$PATH"
+
+started=$SECONDS
+"$loader" wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$work/wineboot.log")"
+"$server" -w
+folder="$WINEPREFIX/drive_c/users/Public/Downloads"
+mkdir -p "$folder"
+unzip -q "$zip" -d "$folder" || fail "cannot unpack $zip"
+program=$(find "$folder" -maxdepth 2 -name zoridozo.exe -print -quit)
+[ -n "$program" ] || fail "no zoridozo.exe at the top of the zip's folder"
+echo "start-zip: new prefix and the zip unpacked in $((SECONDS - started)) s"
+
+started=$SECONDS
+(cd "$(dirname "$program")" && exec "$loader" zoridozo.exe) >"$work/program.log" 2>&1 &
+pid=$!
+found=""
+for _ in $(seq $((wait_s * 10))); do
+  found=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null) && break
+  kill -0 "$pid" 2>/dev/null || fail "zoridozo.exe ended before its window showed: $(tail -n 20 "$work/program.log")"
+  sleep 0.1
+done
+[ -n "$found" ] || fail "no window titled \"$title\" in $wait_s s: $(tail -n 20 "$work/program.log")"
+echo "start-zip: the main window ($found) showed $((SECONDS - started)) s after the start"
+"$server" -k
+wait "$pid" 2>/dev/null
+[ ! -s "$work/requests" ] || fail "a web page was asked for: $(cat "$work/requests")"
+echo "start-zip: ended; no web page was asked for"
