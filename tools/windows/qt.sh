@@ -33,7 +33,7 @@ die() {
   exit 1
 }
 
-for tool in apt-get apt-cache dpkg-source cmake ninja "$compiler" python3 sha256sum; do
+for tool in apt-get apt-cache dpkg-source patch flock cmake ninja "$compiler" python3 sha256sum; do
   command -v "$tool" >/dev/null || die "$tool is not installed (tools/dev setup installs it)"
 done
 
