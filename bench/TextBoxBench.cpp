@@ -37,7 +37,7 @@
 #include <string>
 
 #include "tests/support/RecordingOpenService.h"
-#include "ui/mainwindow/TextBox.h"
+#include "ui/textbox/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 
 namespace {

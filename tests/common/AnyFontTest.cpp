@@ -14,7 +14,7 @@
 #include "ProductInfo.h"
 #include "ui/about/frmAboutProduct.h"
 #include "ui/about/frmAboutProgrammer.h"
-#include "ui/mainwindow/TextBox.h"
+#include "ui/textbox/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 
 // The windows laid out in faces other than the ones they were made for: run

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/mainwindow/SideBySide.h"
+#include "tests/textbox/SideBySide.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "ui/about/frmAboutProduct.h"
 #include "ui/about/frmAboutProgrammer.h"
 #include "ui/mainwindow/PicArea.h"
-#include "ui/mainwindow/TextBox.h"
+#include "ui/textbox/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 
 class AccessibilityTest : public QObject {

@@ -26,7 +26,7 @@
 #include "ui/about/AboutWindows.h"
 #include "ui/mainwindow/PercentBox.h"
 #include "ui/mainwindow/PicArea.h"
-#include "ui/mainwindow/TextBox.h"
+#include "ui/textbox/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 #include "ui/platform/BlockedWindowRequests.h"
 #include "ui/surface/ImageSurface.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/mainwindow/PercentBox.h"
-#include "ui/mainwindow/TextBox.h"
+#include "ui/textbox/TextBox.h"
 
 class PercentBoxTest : public QObject {
   Q_OBJECT

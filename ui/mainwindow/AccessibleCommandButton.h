@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/mainwindow/AccessibleControl.h"
+#include "ui/textbox/AccessibleControl.h"
 
 class QPushButton;
 

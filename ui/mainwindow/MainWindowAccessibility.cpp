@@ -5,12 +5,12 @@
 #include <QPushButton>
 
 #include "ui/mainwindow/AccessibleCommandButton.h"
-#include "ui/mainwindow/AccessibleControl.h"
-#include "ui/mainwindow/AccessibleTextBox.h"
+#include "ui/textbox/AccessibleControl.h"
+#include "ui/textbox/AccessibleTextBox.h"
 #include "ui/mainwindow/DrawingNotice.h"
 #include "ui/mainwindow/ModalityAnnouncer.h"
 #include "ui/mainwindow/PicArea.h"
-#include "ui/mainwindow/TextBox.h"
+#include "ui/textbox/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 
 namespace zoridozo {

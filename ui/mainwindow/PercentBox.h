@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/mainwindow/TextBox.h"
+#include "ui/textbox/TextBox.h"
 
 class QKeyEvent;
 

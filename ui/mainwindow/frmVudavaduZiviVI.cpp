@@ -28,7 +28,7 @@
 #include "ui/mainwindow/MainWindowAccessibility.h"
 #include "ui/mainwindow/PercentBox.h"
 #include "ui/mainwindow/PicArea.h"
-#include "ui/mainwindow/TextBox.h"
+#include "ui/textbox/TextBox.h"
 #include "ui/platform/ProgramEnd.h"
 #include "ui/platform/WebPageLauncher.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/mainwindow/TextBox.h"
+#include "ui/textbox/TextBox.h"
 
 namespace zoridozo {
 

@@ -13,7 +13,7 @@
 #include <limits>
 #include <random>
 
-#include "ui/mainwindow/EditHistory.h"
+#include "ui/textbox/EditHistory.h"
 
 namespace zoridozo {
 

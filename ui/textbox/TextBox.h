@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <utility>
 
-#include "ui/mainwindow/EditHistory.h"
-#include "ui/mainwindow/TextBoxModel.h"
-#include "ui/mainwindow/TextLayoutWindow.h"
+#include "ui/textbox/EditHistory.h"
+#include "ui/textbox/TextBoxModel.h"
+#include "ui/textbox/TextLayoutWindow.h"
 
 class QMenu;
 class QStyleOptionFrame;

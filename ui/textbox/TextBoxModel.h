@@ -5,7 +5,7 @@
 #include <QTextLayout>
 #include <optional>
 
-#include "ui/mainwindow/EditHistory.h"
+#include "ui/textbox/EditHistory.h"
 
 class QInputMethodEvent;
 

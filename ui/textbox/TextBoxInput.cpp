@@ -18,7 +18,7 @@
 #include <functional>
 #include <iterator>
 
-#include "ui/mainwindow/TextBox.h"
+#include "ui/textbox/TextBox.h"
 
 namespace zoridozo {
 

@@ -1,4 +1,4 @@
-#include "ui/mainwindow/TextBoxModel.h"
+#include "ui/textbox/TextBoxModel.h"
 
 #include <QInputMethodEvent>
 #include <QTextCharFormat>

@@ -1,9 +1,9 @@
-#include "ui/mainwindow/AccessibleTextBox.h"
+#include "ui/textbox/AccessibleTextBox.h"
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
-#include "ui/mainwindow/TextBox.h"
+#include "ui/textbox/TextBox.h"
 
 namespace zoridozo {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "ui/mainwindow/TextBoxModel.h"
+#include "ui/textbox/TextBoxModel.h"
 
 namespace zoridozo {
 

@@ -1,4 +1,4 @@
-#include "ui/mainwindow/TextLayoutWindow.h"
+#include "ui/textbox/TextLayoutWindow.h"
 
 #include <algorithm>
 

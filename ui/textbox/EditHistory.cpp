@@ -1,4 +1,4 @@
-#include "ui/mainwindow/EditHistory.h"
+#include "ui/textbox/EditHistory.h"
 
 #include <utility>
 

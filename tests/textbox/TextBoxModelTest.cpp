@@ -2,7 +2,7 @@
 #include <QObject>
 #include <QTest>
 
-#include "ui/mainwindow/TextBoxModel.h"
+#include "ui/textbox/TextBoxModel.h"
 
 // The text box's model on its own, without a widget or a display: the
 // direction as the text changes, undo steps, and a composition ended by a

@@ -1,4 +1,4 @@
-#include "ui/mainwindow/TextBox.h"
+#include "ui/textbox/TextBox.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
@@ -12,7 +12,7 @@
 #include <QTimerEvent>
 #include <algorithm>
 
-#include "ui/mainwindow/AccessibleTextBox.h"
+#include "ui/textbox/AccessibleTextBox.h"
 
 namespace zoridozo {
 

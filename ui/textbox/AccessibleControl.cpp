@@ -1,4 +1,4 @@
-#include "ui/mainwindow/AccessibleControl.h"
+#include "ui/textbox/AccessibleControl.h"
 
 #include <QWidget>
 

@@ -16,7 +16,7 @@
 
 #include "SideBySide.h"
 #include "ui/common/CaptionFont.h"
-#include "ui/mainwindow/TextBox.h"
+#include "ui/textbox/TextBox.h"
 
 // The text box against Qt's line edit, side by side with the same font, size
 // and text: what users rely on must come out the same, pixels included; and
