@@ -65,8 +65,8 @@ fi
 
 # waveform-trace for the session's helpers: the Windows one under Wine, its
 # lines ending in CR LF as a Windows program's do.
-tools=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-wine-tools.XXXXXX") || exit 1
-trace=$tools/waveform-trace
+trace_dir=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-wine-tools.XXXXXX") || exit 1
+trace=$trace_dir/waveform-trace
 printf '#!/bin/bash\nset -o pipefail\nenv %s %q %q "$@" | tr -d "\\r"\n' \
   "$(printf '%q ' "${wine_env[@]}")" "$loader" "$windows_trace" >"$trace"
 chmod +x "$trace"
@@ -90,7 +90,7 @@ cleanup() {
   env "${wine_env[@]}" "$server" -k 2>/dev/null
   stop "$wm_pid"
   stop "$xvfb_pid"
-  rm -rf "$tmp" "$tools"
+  rm -rf "$tmp" "$trace_dir"
 }
 
 # handles TITLE: "HANDLE OWNER ENABLED LEFT TOP RIGHT BOTTOM" of the shown
