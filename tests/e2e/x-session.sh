@@ -98,7 +98,7 @@ display_ready() {
   grep -q '^[0-9][0-9]*$' "$tmp/display" 2>/dev/null
 }
 for attempt in 1 2 3; do
-  Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
     3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
   xvfb_pid=$!
   poll display_ready && break
@@ -117,7 +117,8 @@ for attempt in 1 2 3; do
   [ "$attempt" -lt 3 ] || fail "Xvfb was not ready in three attempts; the last ended with status $status"
   say "Xvfb was not ready (status $status); starting it again"
 done
-export DISPLAY=":$(cat "$tmp/display")"
+DISPLAY=":$(cat "$tmp/display")" || fail "Xvfb's display number is gone"
+export DISPLAY
 say "Xvfb on $DISPLAY"
 
 # No setting of the machine or its user may change what is drawn.
@@ -200,7 +201,7 @@ start_program() {
   info=$(xwininfo -id "$wid") || fail "xwininfo could not read window $wid"
   width=$(sed -n 's/^ *Width: //p' <<<"$info")
   height=$(sed -n 's/^ *Height: //p' <<<"$info")
-  [ "$width" = $client_width ] && [ "$height" = $client_height ] ||
+  { [ "$width" = "$client_width" ] && [ "$height" = "$client_height" ]; } ||
     fail "the client area is ${width}x${height}, not ${client_width}x${client_height}"
 
   # The border is fixed: the window manager offers neither resizing nor
@@ -276,8 +277,8 @@ framed_centre2() {
 expect_centred() {
   local what=$1 want_x=$2 want_y=$3 got_x got_y
   read -r got_x got_y <<<"$(framed_centre2 "$info_wid")"
-  [ $((got_x - want_x)) -ge -2 ] && [ $((got_x - want_x)) -le 2 ] &&
-    [ $((got_y - want_y)) -ge -2 ] && [ $((got_y - want_y)) -le 2 ] ||
+  { [ $((got_x - want_x)) -ge -2 ] && [ $((got_x - want_x)) -le 2 ] &&
+    [ $((got_y - want_y)) -ge -2 ] && [ $((got_y - want_y)) -le 2 ]; } ||
     fail "the window is not centred $what: framed centre ($got_x, $got_y) / 2, not ($want_x, $want_y) / 2"
   say "centred $what"
 }

@@ -108,7 +108,7 @@ calls() {
 # expect_call N HANDLE WHAT: the program has made N calls, the last one for
 # the product page with HANDLE as its owner.
 expect_call() {
-  local count=$1 owner=$2 what=$3 made last
+  local count=$1 owner=$2 what=$3 last
   made() { [ "$(calls | wc -l)" -ge "$count" ]; }
   poll made || fail "$what made no ShellExecuteA call"
   [ "$(calls | wc -l)" -eq "$count" ] || fail "$what made more than one call: $(calls)"
@@ -157,8 +157,8 @@ framed_centre2_windows() {
 expect_centred_windows() {
   local got_x got_y slack=$((2 * ${5:-0} + 1))
   read -r got_x got_y <<<"$(framed_centre2_windows "$1")"
-  [ $((got_x - $3)) -ge -$slack ] && [ $((got_x - $3)) -le $slack ] &&
-    [ $((got_y - $4)) -ge -$slack ] && [ $((got_y - $4)) -le $slack ] ||
+  { [ $((got_x - $3)) -ge -$slack ] && [ $((got_x - $3)) -le $slack ] &&
+    [ $((got_y - $4)) -ge -$slack ] && [ $((got_y - $4)) -le $slack ]; } ||
     fail "\"$1\" is not centred $2: its frame's centre is ($got_x, $got_y) / 2, not ($3, $4) / 2"
   say "\"$1\" centred $2: its frame's centre is ($got_x, $got_y) / 2"
 }
@@ -167,7 +167,7 @@ start_main() {
   start_program
   local enabled
   read -r main_handle _ enabled _ <<<"$(handles "$title")"
-  [ -n "$main_handle" ] && [ "$main_handle" != none ] || fail "Wine knows no window \"$title\""
+  { [ -n "$main_handle" ] && [ "$main_handle" != none ]; } || fail "Wine knows no window \"$title\""
   [ "$enabled" = 1 ] || fail "the main window does not take input"
   say "main window $main_handle"
 }

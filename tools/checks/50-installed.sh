@@ -133,7 +133,7 @@ else
   mkdir -p "$cache"
   # Written aside and renamed, so a run beside this one never reads half a file.
   part=$tarball.$$.part
-  tar -C "$target" --zstd -cf "$part" . && mv "$part" "$tarball" ||
+  { tar -C "$target" --zstd -cf "$part" . && mv "$part" "$tarball"; } ||
     { rm -f "$part"; fail "cannot write the cached root $tarball"; }
   install_package
 fi
