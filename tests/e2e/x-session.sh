@@ -9,6 +9,10 @@
 # find, click and move its information windows, compare and measure the
 # screen and wait for the program's end.
 # Exits 77 when Xvfb is missing.
+# shellcheck shell=bash
+# What the sourcing script sets, declared (not assigned) for the linter,
+# which reads this file alone.
+declare -g scenario program
 set -uo pipefail
 
 readonly SKIP=77
@@ -22,6 +26,7 @@ declare -A faces=(
   [cmdExit]=FF8080 [cmdAboutProduct]=C0C0FF [Command1]=C0C0FF
 )
 # The text boxes: left, top, width, height in client pixels.
+# shellcheck disable=SC2034  # for the scripts that source this
 declare -A boxes=(
   [AF]="160 104 33 19"
   [RF]="160 232 33 19"

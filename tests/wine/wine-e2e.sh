@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR/../e2e
 # The real zoridozo.exe under Wine on a private X server under openbox:
 #
 #   wine-e2e.sh PROGRAM.exe WAVEFORM-TRACE.exe WINDOW-HANDLES.exe ADDRESS ARTEFACTS PREFIX DLL_DIRS

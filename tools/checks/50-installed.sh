@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR/../../tests/e2e
 # Checks the package where users run it: builds the .deb with cpack, installs
 # it with apt-get --no-install-recommends into a minimal Debian 12 root
 # (debootstrap --variant=minbase bookworm, from the machine's configured
