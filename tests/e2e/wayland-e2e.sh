@@ -38,6 +38,10 @@
 # crops and logs kept in ARTEFACT_DIR), 77 when weston is not installed or
 # cannot start on this machine, except on CI (CI=true), where that is a
 # failure too.
+# No -e: every step checks its own status and ends the run through fail, which
+# keeps the screenshot, the crops and the logs; under -e a failing command
+# would end the run without them, and the probes that poll repeats are meant
+# to fail until the screen is ready.
 set -uo pipefail
 
 readonly SKIP=77

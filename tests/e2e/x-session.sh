@@ -13,6 +13,10 @@
 # What the sourcing script sets, declared (not assigned) for the linter,
 # which reads this file alone.
 declare -g scenario program
+# No -e: every step checks its own status and ends the run through fail, which
+# keeps the screenshot, the crops and the logs; under -e a failing command
+# would end the run without them, and the probes that poll repeats are meant
+# to fail until the screen is ready.
 set -uo pipefail
 
 readonly SKIP=77

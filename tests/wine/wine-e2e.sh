@@ -22,6 +22,10 @@
 # PREFIX is the Wine prefix the test makes on its first run and reuses;
 # DLL_DIRS the folders of Qt's and MinGW's DLLs, separated by ";". Exits 77
 # when Xvfb or Wine is missing.
+# No -e: every step checks its own status and ends the run through fail, which
+# keeps the screenshot, the crops and the logs; under -e a failing command
+# would end the run without them, and the probes that poll repeats are meant
+# to fail until the screen is ready.
 set -uo pipefail
 
 if [ $# -ne 7 ]; then
