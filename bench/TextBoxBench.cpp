@@ -37,8 +37,8 @@
 #include <string>
 
 #include "tests/support/RecordingOpenService.h"
-#include "ui/textbox/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
+#include "ui/textbox/TextBox.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "ProductInfo.h"
 #include "ui/about/frmAboutProduct.h"
 #include "ui/about/frmAboutProgrammer.h"
-#include "ui/textbox/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
+#include "ui/textbox/TextBox.h"
 
 // The windows laid out in faces other than the ones they were made for: run
 // under a font configuration that offers DejaVu only (see CMakeLists.txt);

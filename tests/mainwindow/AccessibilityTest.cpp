@@ -15,8 +15,8 @@
 #include "ui/about/frmAboutProduct.h"
 #include "ui/about/frmAboutProgrammer.h"
 #include "ui/mainwindow/PicArea.h"
-#include "ui/textbox/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
+#include "ui/textbox/TextBox.h"
 
 class AccessibilityTest : public QObject {
   Q_OBJECT

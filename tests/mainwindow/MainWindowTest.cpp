@@ -26,10 +26,10 @@
 #include "ui/about/AboutWindows.h"
 #include "ui/mainwindow/PercentBox.h"
 #include "ui/mainwindow/PicArea.h"
-#include "ui/textbox/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 #include "ui/platform/BlockedWindowRequests.h"
 #include "ui/surface/ImageSurface.h"
+#include "ui/textbox/TextBox.h"
 
 class MainWindowTest : public QObject {
   Q_OBJECT

@@ -5,13 +5,13 @@
 #include <QPushButton>
 
 #include "ui/mainwindow/AccessibleCommandButton.h"
-#include "ui/textbox/AccessibleControl.h"
-#include "ui/textbox/AccessibleTextBox.h"
 #include "ui/mainwindow/DrawingNotice.h"
 #include "ui/mainwindow/ModalityAnnouncer.h"
 #include "ui/mainwindow/PicArea.h"
-#include "ui/textbox/TextBox.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
+#include "ui/textbox/AccessibleControl.h"
+#include "ui/textbox/AccessibleTextBox.h"
+#include "ui/textbox/TextBox.h"
 
 namespace zoridozo {
 

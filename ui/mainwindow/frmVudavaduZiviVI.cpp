@@ -28,9 +28,9 @@
 #include "ui/mainwindow/MainWindowAccessibility.h"
 #include "ui/mainwindow/PercentBox.h"
 #include "ui/mainwindow/PicArea.h"
-#include "ui/textbox/TextBox.h"
 #include "ui/platform/ProgramEnd.h"
 #include "ui/platform/WebPageLauncher.h"
+#include "ui/textbox/TextBox.h"
 
 namespace zoridozo {
 
