@@ -1,6 +1,7 @@
 #include <qpa/qwindowsysteminterface.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QObject>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "tests/mainwindow/MainWindowProbes.h"
 #include "tests/support/RecordingOpenService.h"
@@ -266,31 +268,46 @@ void MainWindowModalityTest::pressOnAHiddenWindowDoesNothing() {
 
 void MainWindowModalityTest::modalWindowsBelongToTheMainWindow_data() {
   QTest::addColumn<QString>("button");
-  QTest::newRow("product window") << "cmdAboutProduct";
-  QTest::newRow("author window") << "Command1";
-  QTest::newRow("frequency warning") << "AMBtn";
+  for (const auto& [shown, button] : ModalWindows) {
+    QTest::newRow(shown) << button;
+  }
 }
 
 // Each modal window is a window of its own whose transient parent (X11's
 // WM_TRANSIENT_FOR, Wayland's set_parent, the owner on Windows) is the main
-// window.
+// window, at every show, and goes when the main window goes.
 void MainWindowModalityTest::modalWindowsBelongToTheMainWindow() {
   QFETCH(QString, button);
-  zoridozo::frmVudavaduZiviVI window;
-  window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
-  Find<zoridozo::TextBox>(window, "AF")->SetText("500");  // above the radio frequency: the warning
-  bool checked = false;
-  WhenModal(window, [&](QWidget* modal) {
-    checked = true;
-    QVERIFY(modal->isWindow());
-    QCOMPARE(modal->parentWidget(), &window);
-    QVERIFY(modal->windowHandle() != nullptr);
-    QCOMPARE(modal->windowHandle()->transientParent(), window.windowHandle());
-    QCOMPARE(modal->windowModality(), Qt::ApplicationModal);
-  });
-  QTest::mouseClick(Find<QPushButton>(window, button), Qt::LeftButton);
-  QVERIFY(checked);
+  auto window = std::make_unique<zoridozo::frmVudavaduZiviVI>();
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  // Above the radio frequency: the warning.
+  Find<zoridozo::TextBox>(*window, "AF")->SetText("500");
+  QPointer<QWidget> shown;
+  for (int show = 0; show < 2; ++show) {
+    bool checked = false;
+    WhenModal(*window, [&](QWidget* modal) {
+      checked = true;
+      shown = modal;
+      QVERIFY(modal->isWindow());
+      QCOMPARE(modal->parentWidget(), window.get());
+      QVERIFY(modal->windowHandle() != nullptr);
+      QCOMPARE(modal->windowHandle()->transientParent(), window->windowHandle());
+      QCOMPARE(modal->windowModality(), Qt::ApplicationModal);
+      // Hidden as a click on an information window hides it, not closed, so
+      // that the second show is of the same window.
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->accept();
+      }
+    });
+    QTest::mouseClick(Find<QPushButton>(*window, button), Qt::LeftButton);
+    QVERIFY(checked);
+  }
+  // An information window is hidden, not destroyed, until the main window
+  // takes it along; the warning lives only as long as its show.
+  QVERIFY(shown != nullptr || button == QLatin1String("AMBtn"));
+  window.reset();
+  QVERIFY(shown.isNull());
 }
 
 #if defined(Q_OS_UNIX)
