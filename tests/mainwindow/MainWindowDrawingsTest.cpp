@@ -80,46 +80,26 @@ void MainWindowDrawingsTest::drawButtons_data() {
   QTest::addColumn<QString>("af");
   QTest::addColumn<QString>("rf");
   QTest::addColumn<QString>("percT");
-  QTest::newRow("audio, defaults") << "AFBtn"
-                                   << "AFPic"
-                                   << "50"
-                                   << "400"
-                                   << "80";
-  QTest::newRow("audio, typed 33") << "AFBtn"
-                                   << "AFPic"
-                                   << "33"
-                                   << "400"
-                                   << "80";
-  QTest::newRow("carrier, defaults") << "RFBtn"
-                                     << "RFPic"
-                                     << "50"
-                                     << "400"
-                                     << "80";
-  QTest::newRow("carrier, typed 123.5") << "RFBtn"
-                                        << "RFPic"
-                                        << "50"
-                                        << "123.5"
-                                        << "80";
-  QTest::newRow("modulated, defaults") << "AMBtn"
-                                       << "AMPic"
-                                       << "50"
-                                       << "400"
-                                       << "80";
-  QTest::newRow("modulated, 20 percent") << "AMBtn"
-                                         << "AMPic"
-                                         << "50"
-                                         << "400"
-                                         << "20";
-  QTest::newRow("modulated, percentage 0") << "AMBtn"
-                                           << "AMPic"
-                                           << "50"
-                                           << "400"
-                                           << "";
-  QTest::newRow("modulated, other texts") << "AMBtn"
-                                          << "AMPic"
-                                          << "70"
-                                          << "1 000"
-                                          << "100";
+  const struct {
+    const char* name;
+    const char* button;
+    const char* area;
+    const char* af;
+    const char* rf;
+    const char* perc_t;
+  } rows[] = {
+      {"audio, defaults", "AFBtn", "AFPic", "50", "400", "80"},
+      {"audio, typed 33", "AFBtn", "AFPic", "33", "400", "80"},
+      {"carrier, defaults", "RFBtn", "RFPic", "50", "400", "80"},
+      {"carrier, typed 123.5", "RFBtn", "RFPic", "50", "123.5", "80"},
+      {"modulated, defaults", "AMBtn", "AMPic", "50", "400", "80"},
+      {"modulated, 20 percent", "AMBtn", "AMPic", "50", "400", "20"},
+      {"modulated, percentage 0", "AMBtn", "AMPic", "50", "400", ""},
+      {"modulated, other texts", "AMBtn", "AMPic", "70", "1 000", "100"},
+  };
+  for (const auto& [name, button, area, af, rf, perc_t] : rows) {
+    QTest::newRow(name) << button << area << af << rf << perc_t;
+  }
 }
 
 void MainWindowDrawingsTest::drawButtons() {
