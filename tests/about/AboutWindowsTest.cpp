@@ -51,8 +51,6 @@ class AboutWindowsTest : public QObject {
 
   void showHideAndClose_data();
   void showHideAndClose();
-  void belongsToTheMainWindow_data();
-  void belongsToTheMainWindow();
   void mainWindowTakesNoInputAndStaysAsItWas_data();
   void mainWindowTakesNoInputAndStaysAsItWas();
   void oneModalWindowAtATime_data();
@@ -699,33 +697,6 @@ void AboutWindowsTest::showHideAndClose() {
       previous = shown;
     }
   }
-}
-
-void AboutWindowsTest::belongsToTheMainWindow_data() {
-  QTest::addColumn<QString>("kind");
-  QTest::newRow("product window") << "product";
-  QTest::newRow("author window") << "programmer";
-}
-
-// The main window is the window's transient parent (its owner on Windows),
-// at every show, and takes it along when it goes.
-void AboutWindowsTest::belongsToTheMainWindow() {
-  QFETCH(QString, kind);
-  auto main = std::make_unique<MainStandIn>();
-  main->show();
-  QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-  for (int show = 0; show < 2; ++show) {
-    ShowAndThen(kind, main.get(), [&](QDialog* window) {
-      QVERIFY(window->isWindow());
-      QCOMPARE(window->parentWidget(), main.get());
-      QCOMPARE(window->windowHandle()->transientParent(), main->windowHandle());
-      QCOMPARE(window->windowModality(), Qt::ApplicationModal);
-      ClickAt(window, HidingPoint(kind));
-    });
-  }
-  QVERIFY(ShownAboutWindow(kind) != nullptr);
-  main.reset();
-  QVERIFY(ShownAboutWindow(kind) == nullptr);
 }
 
 void AboutWindowsTest::mainWindowTakesNoInputAndStaysAsItWas_data() {

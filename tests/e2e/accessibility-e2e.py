@@ -419,30 +419,51 @@ def usable(screen, node):
     return screen.has(node, "enabled") and screen.has(node, "sensitive")
 
 
-def scenario(session, screen, address):
-    main = screen.wait_window("frame", TITLE)
-    say("the main window is a frame named by its title")
-    controls = check_tree(screen, main, control_table(), "the main window")
-    say("roles, names, relations and actions of the 15 controls")
-    af_pic = controls["Audio frequency waveform"]
-    rf_pic = controls["Radio frequency waveform"]
-    am_pic = controls["Amplitude modulated waveform"]
-    af_box = controls["Audio frequency in hertz"]
-    rf_box = controls["Radio frequency in hertz"]
-    buttons = {name: controls[name] for name in ("Draw Audio Frequency", "Draw Radio Frequency",
-                                                 "Draw Amplitude Modulated Signal", "Exit",
-                                                 "About Product", "About Programmer")}
-    for pic in (af_pic, rf_pic, am_pic):
-        expect(pic.description == "", f"\"{pic.name}\" describes \"{pic.description}\" undrawn")
-    for node in list(buttons.values()) + [af_box, rf_box]:
-        expect(usable(screen, node), f"\"{node.name}\" is not usable at start")
+class Walk:
+    """The scenario's steps, in order, and what they share: the main window's
+    controls as the screen reader sees them."""
 
-    def drawn(button, pic, description):
+    AUDIO = "Audio sine, 50 Hz, about 9 periods across, amplitude \u00b11"
+    CARRIER = "Carrier 400 Hz, about 74 periods across, amplitude \u00b11"
+    MODULATED = "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 %, envelope from 0.25 to 2.25"
+
+    def __init__(self, session, screen, address):
+        self.session = session
+        self.screen = screen
+        self.address = address
+        # What the main window's controls tell while a modal window blocks it.
+        self.refusing = [name for name, (role, _, _) in control_table().items() if role != "label"]
+
+    def controls_at_start(self):
+        screen = self.screen
+        main = screen.wait_window("frame", TITLE)
+        say("the main window is a frame named by its title")
+        controls = check_tree(screen, main, control_table(), "the main window")
+        say("roles, names, relations and actions of the 15 controls")
+        self.af_pic = controls["Audio frequency waveform"]
+        self.rf_pic = controls["Radio frequency waveform"]
+        self.am_pic = controls["Amplitude modulated waveform"]
+        self.af_box = controls["Audio frequency in hertz"]
+        self.rf_box = controls["Radio frequency in hertz"]
+        self.buttons = {name: controls[name] for name in (
+            "Draw Audio Frequency", "Draw Radio Frequency", "Draw Amplitude Modulated Signal",
+            "Exit", "About Product", "About Programmer")}
+        for pic in (self.af_pic, self.rf_pic, self.am_pic):
+            expect(pic.description == "", f"\"{pic.name}\" describes \"{pic.description}\" undrawn")
+        for node in self.editable():
+            expect(usable(screen, node), f"\"{node.name}\" is not usable at start")
+
+    def editable(self):
+        """The controls that act or take text: the buttons and two boxes."""
+        return list(self.buttons.values()) + [self.af_box, self.rf_box]
+
+    def drawn(self, button, pic, description):
         """The press draws: the picture's description becomes the words,
         told once by the picture, and its notification (named after it,
         described with the words) is shown once, which a reader speaks."""
+        screen = self.screen
         since = len(screen.heard)
-        screen.press(buttons[button])
+        screen.press(self.buttons[button])
         poll(lambda: pic.description == description,
              f"\"{pic.name}\" to describe \"{description}\" (it says \"{pic.description}\")")
         screen.expect_heard(DESCRIPTION_CHANGED, [pic.name], since, None,
@@ -457,152 +478,181 @@ def scenario(session, screen, address):
         expect([entry[4] for entry in shown] == [description],
                f"the notification was shown saying {[entry[4] for entry in shown]}")
 
-    audio = "Audio sine, 50 Hz, about 9 periods across, amplitude \u00b11"
-    carrier = "Carrier 400 Hz, about 74 periods across, amplitude \u00b11"
-    modulated = "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 %, envelope from 0.25 to 2.25"
-    drawn("Draw Audio Frequency", af_pic, audio)
-    drawn("Draw Radio Frequency", rf_pic, carrier)
-    drawn("Draw Amplitude Modulated Signal", am_pic, modulated)
-    say("the three drawings described")
+    def three_drawings(self):
+        self.drawn("Draw Audio Frequency", self.af_pic, self.AUDIO)
+        self.drawn("Draw Radio Frequency", self.rf_pic, self.CARRIER)
+        self.drawn("Draw Amplitude Modulated Signal", self.am_pic, self.MODULATED)
+        say("the three drawings described")
 
-    screen.set_text(af_box, "400")
-    poll(lambda: screen.text_of(af_box) == "400", "the audio box to read 400")
-    since_warning = len(screen.heard)
-    screen.press(buttons["Draw Amplitude Modulated Signal"])
-    def warning_buttons():
+    def warning_buttons(self):
         """The shown warning's buttons, once it shows its text and has any."""
-        alert = screen.window("alert", "Error!")
+        alert = self.screen.window("alert", "Error!")
         if alert is None:
             return None
-        parts = [(child.name, child.getRoleName(), child) for child in screen.descendants(alert)]
+        parts = [(child.name, child.getRoleName(), child)
+                 for child in self.screen.descendants(alert)]
         said = any(name == "Radio Frequency must be high than the Audio Frequency"
                    for name, _, _ in parts)
         buttons = [child for _, role, child in parts if role == "push button"]
         return buttons if said else None
 
-    ok = poll(warning_buttons, "the warning to be shown with its text and a button")
-    expect(am_pic.description == modulated,
-           f"the warning changed the description to \"{am_pic.description}\"")
-    expect(len(ok) == 1, f"the warning has {len(ok)} buttons")
-    screen.press(ok[0])
-    screen.wait_gone("alert", "Error!")
-    expect(am_pic.description == modulated, "the description changed after the warning")
-    expect(not screen.heard_of(DESCRIPTION_CHANGED, am_pic.name, since_warning),
-           "the warning told of a new description")
-    expect(not screen.heard_of(SHOWING_CHANGED, am_pic.name, since_warning, 1, "notification"),
-           "the warning showed the drawing's notification")
-    say("the warning leaves the modulated area's description as it was")
-    screen.set_text(af_box, "50")
+    def warning(self):
+        screen, am_pic = self.screen, self.am_pic
+        screen.set_text(self.af_box, "400")
+        poll(lambda: screen.text_of(self.af_box) == "400", "the audio box to read 400")
+        since_warning = len(screen.heard)
+        screen.press(self.buttons["Draw Amplitude Modulated Signal"])
+        ok = poll(self.warning_buttons, "the warning to be shown with its text and a button")
+        expect(am_pic.description == self.MODULATED,
+               f"the warning changed the description to \"{am_pic.description}\"")
+        expect(len(ok) == 1, f"the warning has {len(ok)} buttons")
+        screen.press(ok[0])
+        screen.wait_gone("alert", "Error!")
+        expect(am_pic.description == self.MODULATED, "the description changed after the warning")
+        expect(not screen.heard_of(DESCRIPTION_CHANGED, am_pic.name, since_warning),
+               "the warning told of a new description")
+        expect(not screen.heard_of(SHOWING_CHANGED, am_pic.name, since_warning, 1, "notification"),
+               "the warning showed the drawing's notification")
+        say("the warning leaves the modulated area's description as it was")
+        screen.set_text(self.af_box, "50")
 
-    refusing = [name for name, (role, _, _) in control_table().items() if role != "label"]
-
-    def refused_while_shown(title, since):
+    def refused_while_shown(self, title, since):
         """Everything a screen reader might do to the main window does nothing."""
-        screen.expect_heard(SENSITIVE_CHANGED, refusing, since, 0,
-                            f"the main window's controls to tell they are unusable under \"{title}\"")
-        for node in list(buttons.values()) + [af_box, rf_box]:
-            expect(not usable(screen, node), f"\"{node.name}\" claims to be usable under \"{title}\"")
-        before = (af_pic.description, rf_pic.description, len(session.recorded_requests()))
+        screen, session = self.screen, self.session
+        screen.expect_heard(
+            SENSITIVE_CHANGED, self.refusing, since, 0,
+            f"the main window's controls to tell they are unusable under \"{title}\"")
+        for node in self.editable():
+            expect(not usable(screen, node),
+                   f"\"{node.name}\" claims to be usable under \"{title}\"")
+        before = (self.af_pic.description, self.rf_pic.description,
+                  len(session.recorded_requests()))
         for name in ("Draw Audio Frequency", "Draw Radio Frequency", "Exit", "About Product",
                      "About Programmer"):
-            screen.press(buttons[name])
-        screen.set_text(rf_box, "9")
+            screen.press(self.buttons[name])
+        screen.set_text(self.rf_box, "9")
         pause(0.5)  # a press clicks after 100 ms; a refused one never does
         expect(session.program_running(), f"a press under \"{title}\" ended the program")
-        after = (af_pic.description, rf_pic.description, len(session.recorded_requests()))
+        after = (self.af_pic.description, self.rf_pic.description,
+                 len(session.recorded_requests()))
         expect(after == before, f"presses under \"{title}\" acted: {before} became {after}")
-        expect(screen.text_of(rf_box) == "300", f"the radio box was edited under \"{title}\"")
+        expect(screen.text_of(self.rf_box) == "300", f"the radio box was edited under \"{title}\"")
         other = AUTHOR_TITLE if title == PRODUCT_TITLE else PRODUCT_TITLE
         expect(screen.window("dialog", other) is None, f"\"{other}\" opened under \"{title}\"")
         say(f"the main window refuses presses and edits under \"{title}\"")
 
-    # The product window. The radio box reads 300 first, so a press of its
-    # draw button that got through would change the carrier's description.
-    screen.set_text(rf_box, "300")
-    since = len(screen.heard)
-    screen.press(buttons["About Product"])
-    product = screen.wait_window("dialog", PRODUCT_TITLE)
-    expect(screen.has(product, "modal"), "the product window is not modal")
-    host = urllib.parse.urlsplit(address).hostname
-    texts = check_tree(screen, product, {
-        TITLE: ("label", set(), ["Press"]),
-        DESCRIPTION: ("label", set(), ["Press"]),
-        "This product is quite free and available on the Dazozuro Website":
-            ("label", set(), ["Press"]),
-        host: ("link", set(), ["Press"]),
-        **poll(lambda: {child.name: ("label", set(), ["Press"]) for child in screen.children(product)
-                        if child.name.startswith("Note: ")}, "the product window's note"),
-    }, "the product window")
-    note = [name for name in texts if name.startswith("Note: ")]
-    expect(len(note) == 1 and "  " not in note[0] and note[0].startswith("Note: Contribute on page ")
-           and note[0].endswith("/donate if you liked this utility software."),
-           f"the note reads {note}")
-    say("the product window: a modal dialog of four texts and a link, no rule")
-    refused_while_shown(PRODUCT_TITLE, since)
-    screen.press(texts[host])
-    poll(lambda: len(session.recorded_requests()) == 1, "the link to ask for the page")
-    pause(0.3)
-    expect(session.recorded_requests() == [f"1 {address}"],
-           f"the link asked {session.recorded_requests()}, not once for {address}")
-    expect(screen.window("dialog", PRODUCT_TITLE) is not None, "the link hid the window")
-    say(f"the link's action asked once for {address}, the window stays")
-    since = len(screen.heard)
-    screen.press(texts[DESCRIPTION])
-    screen.wait_gone("dialog", PRODUCT_TITLE)
-    poll(lambda: usable(screen, buttons["Draw Radio Frequency"]), "the main window to be usable")
-    screen.expect_heard(SENSITIVE_CHANGED, refusing, since, 1,
-                        "the main window's controls to tell they are usable again")
-    # The hidden window stays in the tree with its link.
-    for _ in range(5):
+    def product_window(self):
+        screen, session, address = self.screen, self.session, self.address
+        # The radio box reads 300 first, so a press of its draw button that
+        # got through would change the carrier's description.
+        screen.set_text(self.rf_box, "300")
+        since = len(screen.heard)
+        screen.press(self.buttons["About Product"])
+        product = screen.wait_window("dialog", PRODUCT_TITLE)
+        expect(screen.has(product, "modal"), "the product window is not modal")
+        host = urllib.parse.urlsplit(address).hostname
+        texts = check_tree(screen, product, {
+            TITLE: ("label", set(), ["Press"]),
+            DESCRIPTION: ("label", set(), ["Press"]),
+            "This product is quite free and available on the Dazozuro Website":
+                ("label", set(), ["Press"]),
+            host: ("link", set(), ["Press"]),
+            **poll(lambda: {child.name: ("label", set(), ["Press"])
+                            for child in screen.children(product)
+                            if child.name.startswith("Note: ")}, "the product window's note"),
+        }, "the product window")
+        note = [name for name in texts if name.startswith("Note: ")]
+        expect(len(note) == 1 and "  " not in note[0]
+               and note[0].startswith("Note: Contribute on page ")
+               and note[0].endswith("/donate if you liked this utility software."),
+               f"the note reads {note}")
+        say("the product window: a modal dialog of four texts and a link, no rule")
+        self.refused_while_shown(PRODUCT_TITLE, since)
         screen.press(texts[host])
-    pause(0.3)
-    expect(len(session.recorded_requests()) == 1,
-           f"the hidden window's link asked: {session.recorded_requests()}")
-    expect(screen.window("dialog", PRODUCT_TITLE) is None, "the link showed the window again")
-    say("the hidden window's link asks for nothing")
-    drawn("Draw Radio Frequency", rf_pic, "Carrier 300 Hz, about 55 periods across, amplitude \u00b11")
-    say("the description's action hid the window; the main window works again")
+        poll(lambda: len(session.recorded_requests()) == 1, "the link to ask for the page")
+        pause(0.3)
+        expect(session.recorded_requests() == [f"1 {address}"],
+               f"the link asked {session.recorded_requests()}, not once for {address}")
+        expect(screen.window("dialog", PRODUCT_TITLE) is not None, "the link hid the window")
+        say(f"the link's action asked once for {address}, the window stays")
+        since = len(screen.heard)
+        screen.press(texts[DESCRIPTION])
+        screen.wait_gone("dialog", PRODUCT_TITLE)
+        poll(lambda: usable(screen, self.buttons["Draw Radio Frequency"]),
+             "the main window to be usable")
+        screen.expect_heard(SENSITIVE_CHANGED, self.refusing, since, 1,
+                            "the main window's controls to tell they are usable again")
+        # The hidden window stays in the tree with its link.
+        for _ in range(5):
+            screen.press(texts[host])
+        pause(0.3)
+        expect(len(session.recorded_requests()) == 1,
+               f"the hidden window's link asked: {session.recorded_requests()}")
+        expect(screen.window("dialog", PRODUCT_TITLE) is None, "the link showed the window again")
+        say("the hidden window's link asks for nothing")
+        self.drawn("Draw Radio Frequency", self.rf_pic,
+                   "Carrier 300 Hz, about 55 periods across, amplitude \u00b11")
+        say("the description's action hid the window; the main window works again")
 
-    # The author window, with the audio box at 25. A press clicks 100 ms
-    # after it is taken: the draw button's, taken just after About
-    # Programmer's, lands once the author window is shown, and draws nothing.
-    screen.set_text(af_box, "25")
-    since = len(screen.heard)
-    screen.press(buttons["About Programmer"])
-    screen.press(buttons["Draw Audio Frequency"])
-    author = screen.wait_window("dialog", AUTHOR_TITLE)
-    pause(0.3)
-    expect(af_pic.description == audio,
-           f"a press that landed under the author window drew \"{af_pic.description}\"")
-    expect(screen.has(author, "modal"), "the author window is not modal")
-    table = poll(lambda: {child.name: ("label", set(), ["Press"]) for child in screen.children(author)
-                          if child.getRoleName() == "label"}, "the author window's texts")
-    table.update({
-        AUTHOR_TITLE: ("label", set(), []),
-        "Banner": ("image", set(), []),
-        "Photograph of the author": ("image", set(), ["Press"]),
-    })
-    pictures = check_tree(screen, author, table, "the author window")
-    expect(len(pictures) == 7, f"the author window shows {sorted(pictures)}")
-    expect(any(name.startswith("Contact #. ") for name in pictures), "no contact text")
-    say("the author window: a modal dialog, named pictures, the title and banner without action")
-    # refused_while_shown expects the radio box at 300, as it is.
-    refused_while_shown(AUTHOR_TITLE, since)
-    screen.press(pictures["Photograph of the author"])
-    screen.wait_gone("dialog", AUTHOR_TITLE)
-    poll(lambda: usable(screen, buttons["Draw Audio Frequency"]), "the main window to be usable")
-    drawn("Draw Audio Frequency", af_pic, "Audio sine, 25 Hz, about 5 periods across, amplitude \u00b11")
-    say("the photograph's action hid the window; the main window works again")
+    def author_window(self):
+        screen = self.screen
+        # The audio box at 25. A press clicks 100 ms after it is taken: the
+        # draw button's, taken just after About Programmer's, lands once the
+        # author window is shown, and draws nothing.
+        screen.set_text(self.af_box, "25")
+        since = len(screen.heard)
+        screen.press(self.buttons["About Programmer"])
+        screen.press(self.buttons["Draw Audio Frequency"])
+        author = screen.wait_window("dialog", AUTHOR_TITLE)
+        pause(0.3)
+        expect(self.af_pic.description == self.AUDIO,
+               f"a press that landed under the author window drew \"{self.af_pic.description}\"")
+        expect(screen.has(author, "modal"), "the author window is not modal")
+        table = poll(lambda: {child.name: ("label", set(), ["Press"])
+                              for child in screen.children(author)
+                              if child.getRoleName() == "label"}, "the author window's texts")
+        table.update({
+            AUTHOR_TITLE: ("label", set(), []),
+            "Banner": ("image", set(), []),
+            "Photograph of the author": ("image", set(), ["Press"]),
+        })
+        pictures = check_tree(screen, author, table, "the author window")
+        expect(len(pictures) == 7, f"the author window shows {sorted(pictures)}")
+        expect(any(name.startswith("Contact #. ") for name in pictures), "no contact text")
+        say("the author window: a modal dialog, named pictures, "
+            "the title and banner without action")
+        # refused_while_shown expects the radio box at 300, as the product
+        # window's step left it.
+        self.refused_while_shown(AUTHOR_TITLE, since)
+        screen.press(pictures["Photograph of the author"])
+        screen.wait_gone("dialog", AUTHOR_TITLE)
+        poll(lambda: usable(screen, self.buttons["Draw Audio Frequency"]),
+             "the main window to be usable")
+        self.drawn("Draw Audio Frequency", self.af_pic,
+                   "Audio sine, 25 Hz, about 5 periods across, amplitude \u00b11")
+        say("the photograph's action hid the window; the main window works again")
 
-    screen.press(buttons["Exit"])
-    poll(lambda: not session.program_running(), "the program to end after Exit")
-    status = session.program_process.wait()
-    expect(status == 0, f"the program ended with status {status}")
-    poll(lambda: len(session.recorded_requests()) == 2, "Exit to ask for the page")
-    pause(0.3)
-    expect(session.recorded_requests() == [f"1 {address}"] * 2,
-           f"requests after Exit: {session.recorded_requests()}")
-    say("Exit's action asked once for the page and ended the program")
+    def exit_button(self):
+        session, address = self.session, self.address
+        self.screen.press(self.buttons["Exit"])
+        poll(lambda: not session.program_running(), "the program to end after Exit")
+        status = session.program_process.wait()
+        expect(status == 0, f"the program ended with status {status}")
+        poll(lambda: len(session.recorded_requests()) == 2, "Exit to ask for the page")
+        pause(0.3)
+        expect(session.recorded_requests() == [f"1 {address}"] * 2,
+               f"requests after Exit: {session.recorded_requests()}")
+        say("Exit's action asked once for the page and ended the program")
+
+
+def scenario(session, screen, address):
+    walk = Walk(session, screen, address)
+    walk.controls_at_start()
+    walk.three_drawings()
+    walk.warning()
+    walk.product_window()
+    walk.author_window()
+    walk.exit_button()
 
 
 def run(argv, prefix, scenario, artefact_folder=""):

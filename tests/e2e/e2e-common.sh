@@ -14,15 +14,22 @@
 #   program_pid        the program under test, once started
 #   shot_file          the last screenshot
 #   client_x client_y  where the main window's client area starts in it
+#
+# shellcheck shell=bash
+# Those are declared here, not assigned, for the linter, which reads this file
+# alone; the sourcing scripts read the names this file sets.
+declare -g artefacts artefact_prefix tmp trace address wait_ms program_pid shot_file \
+  client_x client_y
 
-readonly title="Zoridozo Dovu Devivived Erevavuzid"
-readonly product_title="About Vudavadu Zivi VI" author_title="About Programmer"
-readonly warning_title="Error!"
-readonly client_width=679 client_height=486
+# shellcheck disable=SC2034
+readonly title="Zoridozo Dovu Devivived Erevavuzid" \
+  product_title="About Vudavadu Zivi VI" author_title="About Programmer" \
+  warning_title="Error!" client_width=679 client_height=486
 # The main window's buttons: left, top, width, height in client pixels, as
 # the window lays them out (waveform-trace reads them from the header the
 # window is built with).
 declare -A buttons=()
+# shellcheck disable=SC2034
 while read -r name left top width height; do
   buttons[$name]="$left $top $width $height"
 done < <("$trace" buttons 2>/dev/null)

@@ -204,12 +204,13 @@ case $scenario in
     for row in "AF 70 AFPic AFBtn --af 70 --rf 400 --perc 80" \
       "RF 450 RFPic RFBtn --af 50 --rf 450 --perc 80" \
       "PercT 40 AMPic AMBtn --af 50 --rf 400 --perc 40"; do
-      read -r box number area button args <<<"$row"
+      read -r box number area button rest <<<"$row"
+      read -r -a args <<<"$rest"
       # Blanks up to 1 MiB, then the number: blanks count for nothing, so only
       # a drawing that reads the whole pasted text sees the number.
       { head -c $((1048576 - ${#number})) /dev/zero | tr '\0' ' '; printf '%s' "$number"; } \
         >"$tmp/long.txt"
-      reference "$area" "long" $args
+      reference "$area" "long" "${args[@]}"
       xclip -selection clipboard -quiet -i "$tmp/long.txt" >"$tmp/xclip.log" 2>&1 &
       clip_pid=$!
       offered() {

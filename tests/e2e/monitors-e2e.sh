@@ -26,8 +26,8 @@ screen_width=3072 screen_height=1536
 . "$(dirname "${BASH_SOURCE[0]}")/x-session.sh"
 
 command -v xrandr >/dev/null || fail "xrandr is not installed (tools/dev setup installs it)"
-xrandr --setmonitor LEFT 1536/406x1536/406+0+0 screen >"$tmp/xrandr.log" 2>&1 &&
-  xrandr --setmonitor RIGHT 1536/406x1536/406+1536+0 none >>"$tmp/xrandr.log" 2>&1 ||
+{ xrandr --setmonitor LEFT 1536/406x1536/406+0+0 screen >"$tmp/xrandr.log" 2>&1 &&
+  xrandr --setmonitor RIGHT 1536/406x1536/406+1536+0 none >>"$tmp/xrandr.log" 2>&1; } ||
   fail "xrandr could not split the screen: $(cat "$tmp/xrandr.log")"
 say "monitors: $(xrandr --listmonitors | tail -n +2 | awk '{print $2, $3}' | tr '\n' ' ')"
 # "screen" is the whole screen's own monitor, which Qt falls back to when

@@ -156,178 +156,222 @@ def spoken_host(host):
     return host.replace(".", " dot ")
 
 
-def scenario(session, listener, address, author, env):
-    def key(name, what):
-        result = subprocess.run(["xdotool", "key", "--clearmodifiers", name], env=env,
+# The pictures' names and the words Orca says of each after a drawing.
+PICTURES = [
+    ("Audio frequency waveform", "Audio sine, 50 Hz, about 9 periods across, amplitude "
+                                 "plus or Minus 1."),
+    ("Radio frequency waveform", "Carrier 400 Hz, about 74 periods across, amplitude "
+                                 "plus or Minus 1."),
+    ("Amplitude modulated waveform", "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 "
+                                     "percent , envelope from 0 .25 to 2 .25"),
+]
+# The tab order, and what Orca says on arriving at each control. A box's
+# value comes last, whole: an attribute run that fell short made Orca drop
+# its last digit.
+TAB_ORDER = [f"{name} image." for name, _ in PICTURES] + [
+    "Draw Audio Frequency push button.",
+    "Draw Radio Frequency push button.",
+    "Draw Amplitude Modulated Signal push button.",
+    "Audio Frequency colon: Hz text. 50 selected.",
+    "Radio Frequency colon: Hz text. 400 selected.",
+    "Percentage Modulation colon: percent text. 80 selected.",
+    "Exit push button.",
+    "About Product push button.",
+    "About Programmer push button.",
+]
+
+
+def notice(index):
+    """What Orca says of the drawing's notification of picture `index`."""
+    name, words = PICTURES[index]
+    return f"notification {name}. {words}"
+
+
+class Walk:
+    """The scenario's keys and steps, in order, on one session and what Orca
+    says in it."""
+
+    def __init__(self, session, listener, address, author, env):
+        self.session = session
+        self.listener = listener
+        self.address = address
+        self.author = author
+        self.env = env
+
+    def key(self, name, what):
+        result = subprocess.run(["xdotool", "key", "--clearmodifiers", name], env=self.env,
                                 capture_output=True, text=True)
         expect(result.returncode == 0, f"xdotool could not press {name}: {result.stderr}")
         say(f"pressed {name} ({what})")
 
-    def heard(name, words, what):
+    def heard(self, name, words, what):
         """Presses the key and waits for the words; returns the mark after them."""
-        since = listener.mark()
-        key(name, what)
-        end = listener.wait(words, since, what)
+        since = self.listener.mark()
+        self.key(name, what)
+        end = self.listener.wait(words, since, what)
         say(f"heard {words!r}")
         return end
 
-    def type_text(text, what):
-        result = subprocess.run(["xdotool", "type", "--delay", "20", text], env=env,
+    def type_text(self, text, what):
+        result = subprocess.run(["xdotool", "type", "--delay", "20", text], env=self.env,
                                 capture_output=True, text=True)
         expect(result.returncode == 0, f"xdotool could not type {text}: {result.stderr}")
         say(f"typed {text} ({what})")
 
-    def alt_a_to(button):
+    def alt_a_to(self, button):
         """Alt+A until the focus is on `button`, each press landing on one of
         the four buttons that share it."""
         sharing = ("Draw Audio Frequency", "Draw Amplitude Modulated Signal", "About Product",
                    "About Programmer")
         for _ in sharing:
-            since = listener.mark()
-            key("alt+a", f"towards {button}")
-            said = poll_said(since, [f"{name} push button." for name in sharing], "Alt+A")
+            since = self.listener.mark()
+            self.key("alt+a", f"towards {button}")
+            said = self.poll_said(since, [f"{name} push button." for name in sharing], "Alt+A")
             if said == f"{button} push button.":
                 return
         raise Failure(f"Alt+A never moved the focus to {button}")
 
-    def poll_said(since, choices, what):
+    def poll_said(self, since, choices, what):
         deadline = time.monotonic() + WAIT_S
         while time.monotonic() < deadline:
-            text = listener.text()[since:]
+            text = self.listener.text()[since:]
             found = [(text.find(words), words) for words in choices if words in text]
             if found:
                 return min(found)[1]
             time.sleep(0.02)
-        raise Failure(f"Orca said none of {choices} for {what}: {listener.text()[since:]!r}")
+        raise Failure(f"Orca said none of {choices} for {what}: {self.listener.text()[since:]!r}")
 
-    start = listener.wait("Zoridozo Dovu Devivived Erevavuzid frame.", 0,
-                          "the main window at start-up")
-    # The focus starts on the first picture area.
-    listener.wait("Audio frequency waveform image.", start, "the focus at start-up")
-    say("start-up names the main window and the picture area with the focus")
+    def start_up(self):
+        start = self.listener.wait("Zoridozo Dovu Devivived Erevavuzid frame.", 0,
+                                   "the main window at start-up")
+        # The focus starts on the first picture area.
+        self.listener.wait("Audio frequency waveform image.", start, "the focus at start-up")
+        say("start-up names the main window and the picture area with the focus")
 
-    pictures = [
-        ("Audio frequency waveform", "Audio sine, 50 Hz, about 9 periods across, amplitude "
-                                     "plus or Minus 1."),
-        ("Radio frequency waveform", "Carrier 400 Hz, about 74 periods across, amplitude "
-                                     "plus or Minus 1."),
-        ("Amplitude modulated waveform", "Modulated signal, carrier 400 Hz, audio 50 Hz, 80 "
-                                         "percent , envelope from 0 .25 to 2 .25"),
-    ]
-    # The tab order, and what Orca says on arriving at each control. A box's
-    # value comes last, whole: an attribute run that fell short made Orca
-    # drop its last digit.
-    tab_order = [f"{name} image." for name, _ in pictures] + [
-        "Draw Audio Frequency push button.",
-        "Draw Radio Frequency push button.",
-        "Draw Amplitude Modulated Signal push button.",
-        "Audio Frequency colon: Hz text. 50 selected.",
-        "Radio Frequency colon: Hz text. 400 selected.",
-        "Percentage Modulation colon: percent text. 80 selected.",
-        "Exit push button.",
-        "About Product push button.",
-        "About Programmer push button.",
-    ]
-    for words in tab_order[1:] + tab_order[:1]:
-        heard("Tab", words, "Tab")
-    say("Tab reads the 12 controls in order, and comes round again")
+    def tab_round(self):
+        for words in TAB_ORDER[1:] + TAB_ORDER[:1]:
+            self.heard("Tab", words, "Tab")
+        say("Tab reads the 12 controls in order, and comes round again")
 
-    def notice(index):
-        name, words = pictures[index]
-        return f"notification {name}. {words}"
+    def draw_buttons(self):
+        heard = self.heard
+        # Space on each draw button, the focus staying on the button.
+        heard("Tab", TAB_ORDER[1], "Tab")
+        heard("Tab", TAB_ORDER[2], "Tab")
+        for index, button in enumerate(TAB_ORDER[3:6]):
+            heard("Tab", button, "Tab to the draw button")
+            heard("space", notice(index), f"Space on {button}")
+        # Alt+R clicks its button at once; Alt+A, shared by four buttons,
+        # moves the focus to the next of them, and Space clicks.
+        heard("Tab", "Audio Frequency colon: Hz text. 50 selected.", "Tab away from the buttons")
+        heard("alt+r", notice(1), "Alt+R, from the audio box")
+        self.alt_a_to("Draw Audio Frequency")
+        heard("space", notice(0), "Space after Alt+A")
+        self.alt_a_to("Draw Amplitude Modulated Signal")
+        heard("space", notice(2), "Space after Alt+A")
+        say("each draw button, by Space and by its access key, says its picture's words")
 
-    # Space on each draw button, the focus staying on the button.
-    heard("Tab", tab_order[1], "Tab")
-    heard("Tab", tab_order[2], "Tab")
-    for index, button in enumerate(tab_order[3:6]):
-        heard("Tab", button, "Tab to the draw button")
-        heard("space", notice(index), f"Space on {button}")
-    # Alt+R clicks its button at once; Alt+A, shared by four buttons, moves
-    # the focus to the next of them, and Space clicks.
-    heard("Tab", "Audio Frequency colon: Hz text. 50 selected.", "Tab away from the buttons")
-    heard("alt+r", notice(1), "Alt+R, from the audio box")
-    alt_a_to("Draw Audio Frequency")
-    heard("space", notice(0), "Space after Alt+A")
-    alt_a_to("Draw Amplitude Modulated Signal")
-    heard("space", notice(2), "Space after Alt+A")
-    say("each draw button, by Space and by its access key, says its picture's words")
-    # Back on a picture, its description follows its name.
-    heard("shift+Tab", "Draw Radio Frequency push button.", "Shift+Tab")
-    heard("shift+Tab", "Draw Audio Frequency push button.", "Shift+Tab")
-    heard("shift+Tab", f"{pictures[2][0]} image. {pictures[2][1]}", "Shift+Tab to the picture")
-    for words in tab_order[3:6]:
-        heard("Tab", words, "Tab back to the modulated button")
-    say("a picture with the focus reads its description")
+    def picture_with_the_focus(self):
+        heard = self.heard
+        # Back on a picture, its description follows its name.
+        heard("shift+Tab", "Draw Radio Frequency push button.", "Shift+Tab")
+        heard("shift+Tab", "Draw Audio Frequency push button.", "Shift+Tab")
+        heard("shift+Tab", f"{PICTURES[2][0]} image. {PICTURES[2][1]}",
+              "Shift+Tab to the picture")
+        for words in TAB_ORDER[3:6]:
+            heard("Tab", words, "Tab back to the modulated button")
+        say("a picture with the focus reads its description")
 
-    # The warning: the audio box at 400, as high as the carrier.
-    heard("Tab", "50 selected.", "Tab into the audio box")
-    type_text("400", "into the audio box")
-    heard("shift+Tab", "Draw Amplitude Modulated Signal push button.", "Shift+Tab")
-    heard("space", "alert Error! Radio Frequency must be high than the Audio Frequency. OK push "
-                   "button.", "the frequency warning")
-    heard("Return", "Zoridozo Dovu Devivived Erevavuzid frame. Draw Amplitude Modulated Signal "
-                    "push button.", "Return on OK")
-    heard("Tab", "400 selected.", "Tab into the audio box")
-    type_text("50", "into the audio box")
-    say("the frequency warning is read at once; OK leaves it")
+    def warning(self):
+        heard = self.heard
+        # The audio box at 400, as high as the carrier.
+        heard("Tab", "50 selected.", "Tab into the audio box")
+        self.type_text("400", "into the audio box")
+        heard("shift+Tab", "Draw Amplitude Modulated Signal push button.", "Shift+Tab")
+        heard("space", "alert Error! Radio Frequency must be high than the Audio Frequency. OK "
+                       "push button.", "the frequency warning")
+        heard("Return", "Zoridozo Dovu Devivived Erevavuzid frame. Draw Amplitude Modulated "
+                        "Signal push button.", "Return on OK")
+        heard("Tab", "400 selected.", "Tab into the audio box")
+        self.type_text("50", "into the audio box")
+        say("the frequency warning is read at once; OK leaves it")
 
-    host = urllib.parse.urlsplit(address).hostname
-    product = [
-        "About Vudavadu Zivi VI dialog Zoridozo Dovu Devivived Erevavuzid D dot A dot E.",
-        "left paren(Electronics right paren) and left paren(Electrical right paren) students "
-        "study in their books that how to draw Amplitude Modulated signal and that how the "
-        "audio signal is amplitude modelated on the radio signal. This software helps them "
-        "understand this topic.",
-        "This product is quite free and available on the Dazozuro Website",
-        "Note colon: Contribute on page",
-        f"{spoken_host(host)} link.",
-    ]
-    alt_a_to("About Product")
-    end = heard("space", product[0], "the product window opening")
-    for words in product[1:]:
-        end = listener.wait(words, end, "the product window's texts and link, in order")
-    say("the product window: its title, texts and the link, as a link, read on opening")
-    heard("KP_Insert+KP_Enter", "About Vudavadu Zivi VI", "Orca's read-title")
-    before = len(session.recorded_requests())
-    key("KP_Divide", "Orca's left click, on the link")
-    session_module.poll(lambda: len(session.recorded_requests()) == before + 1,
-                        "the link to ask for the page", WAIT_S)
-    time.sleep(0.5)
-    expect(session.recorded_requests() == [f"1 {address}"],
-           f"the click on the link asked {session.recorded_requests()}, not once for {address}")
-    heard("KP_Insert+KP_Enter", "About Vudavadu Zivi VI", "Orca's read-title after the click")
-    say(f"Orca's click on the link asked once for {address}; the window stays")
-    # The focus goes back to the button that opened the window; Alt+A from
-    # there must not meet that utterance still to come.
-    heard("alt+F4", "Zoridozo Dovu Devivived Erevavuzid frame. About Product push button.",
-          "Alt+F4 in the product window")
+    def product_window(self):
+        heard, session, address = self.heard, self.session, self.address
+        host = urllib.parse.urlsplit(address).hostname
+        product = [
+            "About Vudavadu Zivi VI dialog Zoridozo Dovu Devivived Erevavuzid D dot A dot E.",
+            "left paren(Electronics right paren) and left paren(Electrical right paren) "
+            "students study in their books that how to draw Amplitude Modulated signal and "
+            "that how the audio signal is amplitude modelated on the radio signal. This "
+            "software helps them understand this topic.",
+            "This product is quite free and available on the Dazozuro Website",
+            "Note colon: Contribute on page",
+            f"{spoken_host(host)} link.",
+        ]
+        self.alt_a_to("About Product")
+        end = heard("space", product[0], "the product window opening")
+        for words in product[1:]:
+            end = self.listener.wait(words, end, "the product window's texts and link, in order")
+        say("the product window: its title, texts and the link, as a link, read on opening")
+        heard("KP_Insert+KP_Enter", "About Vudavadu Zivi VI", "Orca's read-title")
+        before = len(session.recorded_requests())
+        self.key("KP_Divide", "Orca's left click, on the link")
+        session_module.poll(lambda: len(session.recorded_requests()) == before + 1,
+                            "the link to ask for the page", WAIT_S)
+        time.sleep(0.5)
+        expect(session.recorded_requests() == [f"1 {address}"],
+               f"the click on the link asked {session.recorded_requests()}, "
+               f"not once for {address}")
+        heard("KP_Insert+KP_Enter", "About Vudavadu Zivi VI", "Orca's read-title after the click")
+        say(f"Orca's click on the link asked once for {address}; the window stays")
+        # The focus goes back to the button that opened the window; Alt+A
+        # from there must not meet that utterance still to come.
+        heard("alt+F4", "Zoridozo Dovu Devivived Erevavuzid frame. About Product push button.",
+              "Alt+F4 in the product window")
 
-    # The dialog first: the title, then the texts of three words or more,
-    # and last the photograph with the focus, described with the name and
-    # qualification.
-    name, qualification, profession, phone = author
-    author_window = ["About Programmer dialog"] + [
-        text for text in (name, profession, f"Contact #. {phone}") if len(text.split()) >= 3
-    ] + ["Photograph of the author image", name, qualification]
-    alt_a_to("About Programmer")
-    since = listener.mark()
-    key("space", "the author window opening")
-    listener.wait_words(author_window, since, "the author window opening")
-    say("the author window: its title, texts and the photograph read on opening")
-    heard("KP_Insert+KP_Enter", "About Programmer", "Orca's read-title")
-    heard("alt+F4", "Zoridozo Dovu Devivived Erevavuzid frame. About Programmer push button.",
-          "Alt+F4 in the author window")
+    def author_window(self):
+        # The dialog first: the title, then the texts of three words or
+        # more, and last the photograph with the focus, described with the
+        # name and qualification.
+        name, qualification, profession, phone = self.author
+        author_window = ["About Programmer dialog"] + [
+            text for text in (name, profession, f"Contact #. {phone}") if len(text.split()) >= 3
+        ] + ["Photograph of the author image", name, qualification]
+        self.alt_a_to("About Programmer")
+        since = self.listener.mark()
+        self.key("space", "the author window opening")
+        self.listener.wait_words(author_window, since, "the author window opening")
+        say("the author window: its title, texts and the photograph read on opening")
+        self.heard("KP_Insert+KP_Enter", "About Programmer", "Orca's read-title")
+        self.heard("alt+F4",
+                   "Zoridozo Dovu Devivived Erevavuzid frame. About Programmer push button.",
+                   "Alt+F4 in the author window")
 
-    key("alt+e", "Exit")
-    session_module.poll(lambda: not session.program_running(), "the program to end", WAIT_S)
-    status = session.program_process.wait()
-    expect(status == 0, f"the program ended with status {status}")
-    session_module.poll(lambda: len(session.recorded_requests()) == 2, "Exit to ask for the page",
-                        WAIT_S)
-    time.sleep(0.3)
-    expect(session.recorded_requests() == [f"1 {address}"] * 2,
-           f"requests after Alt+E: {session.recorded_requests()}")
-    say("Alt+E asked once more for the page and ended the program")
+    def alt_e(self):
+        session, address = self.session, self.address
+        self.key("alt+e", "Exit")
+        session_module.poll(lambda: not session.program_running(), "the program to end", WAIT_S)
+        status = session.program_process.wait()
+        expect(status == 0, f"the program ended with status {status}")
+        session_module.poll(lambda: len(session.recorded_requests()) == 2,
+                            "Exit to ask for the page", WAIT_S)
+        time.sleep(0.3)
+        expect(session.recorded_requests() == [f"1 {address}"] * 2,
+               f"requests after Alt+E: {session.recorded_requests()}")
+        say("Alt+E asked once more for the page and ended the program")
+
+
+def scenario(session, listener, address, author, env):
+    walk = Walk(session, listener, address, author, env)
+    walk.start_up()
+    walk.tab_round()
+    walk.draw_buttons()
+    walk.picture_with_the_focus()
+    walk.warning()
+    walk.product_window()
+    walk.author_window()
+    walk.alt_e()
 
 
 def check_tools():

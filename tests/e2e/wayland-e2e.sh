@@ -38,6 +38,10 @@
 # crops and logs kept in ARTEFACT_DIR), 77 when weston is not installed or
 # cannot start on this machine, except on CI (CI=true), where that is a
 # failure too.
+# No -e: every step checks its own status and ends the run through fail, which
+# keeps the screenshot, the crops and the logs; under -e a failing command
+# would end the run without them, and the probes that poll repeats are meant
+# to fail until the screen is ready.
 set -uo pipefail
 
 readonly SKIP=77
@@ -242,7 +246,7 @@ park_pointer() { driver motion 0 $((screen_height - 1)) || fail "the pointer did
 
 # click_at X Y: a left click at screen pixel (X, Y), then the pointer rests.
 click_at() {
-  driver motion "$1" "$2" && driver button down && driver button up ||
+  { driver motion "$1" "$2" && driver button down && driver button up; } ||
     fail "could not click at ($1, $2): $reply"
   park_pointer
 }
@@ -251,7 +255,7 @@ click_at() {
 press() {
   local code
   for code in "$@"; do
-    driver key "$code" down && driver key "$code" up || fail "could not press key $code: $reply"
+    { driver key "$code" down && driver key "$code" up; } || fail "could not press key $code: $reply"
   done
 }
 
@@ -314,8 +318,8 @@ shows_decorated_window() {
   [[ $box =~ ^662x215\+([0-9]+)\+([0-9]+)$ ]] || return 1
   frame=$((BASH_REMATCH[1] - 1 - 9))
   client_x=$((x + frame)) client_y=$((y + BASH_REMATCH[2] - 1 - 9))
-  [ "$frame" -ge 0 ] && [ $((w - 2 * frame)) -eq $client_width ] &&
-    [ $((h - (client_y - y) - frame)) -eq $client_height ]
+  [ "$frame" -ge 0 ] && [ $((w - 2 * frame)) -eq "$client_width" ] &&
+    [ $((h - (client_y - y) - frame)) -eq "$client_height" ]
 }
 
 # compositor_close TITLE: the compositor asks the window to close, as a
@@ -405,10 +409,10 @@ expect_modal() {
   done
   for entry in "${pictures[@]}"; do
     read -r _ x y w h _ <<<"$entry"
-    convert "$tmp/before-click.ppm" -fill black "${masks[@]}" \
+    { convert "$tmp/before-click.ppm" -fill black "${masks[@]}" \
       -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" +repage "$tmp/before-area.ppm" &&
       convert "$shot_file" -fill black "${masks[@]}" \
-        -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" +repage "$tmp/after-area.ppm" ||
+        -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" +repage "$tmp/after-area.ppm"; } ||
       fail "could not crop ${entry%% *}"
     same=$(compare -metric AE "$tmp/before-area.ppm" "$tmp/after-area.ppm" null: 2>&1)
     [ "$same" = 0 ] || fail "a click on the blocked main window's $name changed ${entry%% *} ($same pixels)"

@@ -9,6 +9,14 @@
 # find, click and move its information windows, compare and measure the
 # screen and wait for the program's end.
 # Exits 77 when Xvfb is missing.
+# shellcheck shell=bash
+# What the sourcing script sets, declared (not assigned) for the linter,
+# which reads this file alone.
+declare -g scenario program
+# No -e: every step checks its own status and ends the run through fail, which
+# keeps the screenshot, the crops and the logs; under -e a failing command
+# would end the run without them, and the probes that poll repeats are meant
+# to fail until the screen is ready.
 set -uo pipefail
 
 readonly SKIP=77
@@ -22,6 +30,7 @@ declare -A faces=(
   [cmdExit]=FF8080 [cmdAboutProduct]=C0C0FF [Command1]=C0C0FF
 )
 # The text boxes: left, top, width, height in client pixels.
+# shellcheck disable=SC2034  # for the scripts that source this
 declare -A boxes=(
   [AF]="160 104 33 19"
   [RF]="160 232 33 19"
@@ -98,7 +107,7 @@ display_ready() {
   grep -q '^[0-9][0-9]*$' "$tmp/display" 2>/dev/null
 }
 for attempt in 1 2 3; do
-  Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
     3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
   xvfb_pid=$!
   poll display_ready && break
@@ -117,7 +126,8 @@ for attempt in 1 2 3; do
   [ "$attempt" -lt 3 ] || fail "Xvfb was not ready in three attempts; the last ended with status $status"
   say "Xvfb was not ready (status $status); starting it again"
 done
-export DISPLAY=":$(cat "$tmp/display")"
+DISPLAY=":$(cat "$tmp/display")" || fail "Xvfb's display number is gone"
+export DISPLAY
 say "Xvfb on $DISPLAY"
 
 # No setting of the machine or its user may change what is drawn.
@@ -200,7 +210,7 @@ start_program() {
   info=$(xwininfo -id "$wid") || fail "xwininfo could not read window $wid"
   width=$(sed -n 's/^ *Width: //p' <<<"$info")
   height=$(sed -n 's/^ *Height: //p' <<<"$info")
-  [ "$width" = $client_width ] && [ "$height" = $client_height ] ||
+  { [ "$width" = "$client_width" ] && [ "$height" = "$client_height" ]; } ||
     fail "the client area is ${width}x${height}, not ${client_width}x${client_height}"
 
   # The border is fixed: the window manager offers neither resizing nor
@@ -276,8 +286,8 @@ framed_centre2() {
 expect_centred() {
   local what=$1 want_x=$2 want_y=$3 got_x got_y
   read -r got_x got_y <<<"$(framed_centre2 "$info_wid")"
-  [ $((got_x - want_x)) -ge -2 ] && [ $((got_x - want_x)) -le 2 ] &&
-    [ $((got_y - want_y)) -ge -2 ] && [ $((got_y - want_y)) -le 2 ] ||
+  { [ $((got_x - want_x)) -ge -2 ] && [ $((got_x - want_x)) -le 2 ] &&
+    [ $((got_y - want_y)) -ge -2 ] && [ $((got_y - want_y)) -le 2 ]; } ||
     fail "the window is not centred $what: framed centre ($got_x, $got_y) / 2, not ($want_x, $want_y) / 2"
   say "centred $what"
 }

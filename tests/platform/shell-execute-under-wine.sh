@@ -11,6 +11,8 @@
 # runs; the first run creates it (wineboot) and says how long that took.
 # Exits 0 on success, 1 on a failure, 77 (skip) only where Wine is missing or
 # cannot start.
+# No -e: the test reads the program's own exit status (status=$? below), and
+# every other step checks its status and says through fail what went wrong.
 set -uo pipefail
 
 readonly SKIP=77 requests=3

@@ -6,6 +6,8 @@
 # An xdg-open that records first on PATH proves that no browser was asked.
 #
 #   start-zip.sh ZIP WORK_DIR      (DISPLAY set: wine-run --session gives one)
+# No -e: every step checks its status and says through fail what went wrong;
+# the ends of Wine's server and of the program are expected to report one.
 set -uo pipefail
 
 readonly title="Zoridozo Dovu Devivived Erevavuzid" wait_s=120

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR/../e2e
 # The real zoridozo.exe under Wine on a private X server under openbox:
 #
 #   wine-e2e.sh PROGRAM.exe WAVEFORM-TRACE.exe WINDOW-HANDLES.exe ADDRESS ARTEFACTS PREFIX DLL_DIRS
@@ -21,6 +22,10 @@
 # PREFIX is the Wine prefix the test makes on its first run and reuses;
 # DLL_DIRS the folders of Qt's and MinGW's DLLs, separated by ";". Exits 77
 # when Xvfb or Wine is missing.
+# No -e: every step checks its own status and ends the run through fail, which
+# keeps the screenshot, the crops and the logs; under -e a failing command
+# would end the run without them, and the probes that poll repeats are meant
+# to fail until the screen is ready.
 set -uo pipefail
 
 if [ $# -ne 7 ]; then
@@ -65,8 +70,8 @@ fi
 
 # waveform-trace for the session's helpers: the Windows one under Wine, its
 # lines ending in CR LF as a Windows program's do.
-tools=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-wine-tools.XXXXXX") || exit 1
-trace=$tools/waveform-trace
+trace_dir=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-wine-tools.XXXXXX") || exit 1
+trace=$trace_dir/waveform-trace
 printf '#!/bin/bash\nset -o pipefail\nenv %s %q %q "$@" | tr -d "\\r"\n' \
   "$(printf '%q ' "${wine_env[@]}")" "$loader" "$windows_trace" >"$trace"
 chmod +x "$trace"
@@ -90,7 +95,7 @@ cleanup() {
   env "${wine_env[@]}" "$server" -k 2>/dev/null
   stop "$wm_pid"
   stop "$xvfb_pid"
-  rm -rf "$tmp" "$tools"
+  rm -rf "$tmp" "$trace_dir"
 }
 
 # handles TITLE: "HANDLE OWNER ENABLED LEFT TOP RIGHT BOTTOM" of the shown
@@ -108,7 +113,7 @@ calls() {
 # expect_call N HANDLE WHAT: the program has made N calls, the last one for
 # the product page with HANDLE as its owner.
 expect_call() {
-  local count=$1 owner=$2 what=$3 made last
+  local count=$1 owner=$2 what=$3 last
   made() { [ "$(calls | wc -l)" -ge "$count" ]; }
   poll made || fail "$what made no ShellExecuteA call"
   [ "$(calls | wc -l)" -eq "$count" ] || fail "$what made more than one call: $(calls)"
@@ -157,8 +162,8 @@ framed_centre2_windows() {
 expect_centred_windows() {
   local got_x got_y slack=$((2 * ${5:-0} + 1))
   read -r got_x got_y <<<"$(framed_centre2_windows "$1")"
-  [ $((got_x - $3)) -ge -$slack ] && [ $((got_x - $3)) -le $slack ] &&
-    [ $((got_y - $4)) -ge -$slack ] && [ $((got_y - $4)) -le $slack ] ||
+  { [ $((got_x - $3)) -ge -$slack ] && [ $((got_x - $3)) -le $slack ] &&
+    [ $((got_y - $4)) -ge -$slack ] && [ $((got_y - $4)) -le $slack ]; } ||
     fail "\"$1\" is not centred $2: its frame's centre is ($got_x, $got_y) / 2, not ($3, $4) / 2"
   say "\"$1\" centred $2: its frame's centre is ($got_x, $got_y) / 2"
 }
@@ -167,7 +172,7 @@ start_main() {
   start_program
   local enabled
   read -r main_handle _ enabled _ <<<"$(handles "$title")"
-  [ -n "$main_handle" ] && [ "$main_handle" != none ] || fail "Wine knows no window \"$title\""
+  { [ -n "$main_handle" ] && [ "$main_handle" != none ]; } || fail "Wine knows no window \"$title\""
   [ "$enabled" = 1 ] || fail "the main window does not take input"
   say "main window $main_handle"
 }

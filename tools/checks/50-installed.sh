@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR/../../tests/e2e
 # Checks the package where users run it: builds the .deb with cpack, installs
 # it with apt-get --no-install-recommends into a minimal Debian 12 root
 # (debootstrap --variant=minbase bookworm, from the machine's configured
@@ -133,7 +134,7 @@ else
   mkdir -p "$cache"
   # Written aside and renamed, so a run beside this one never reads half a file.
   part=$tarball.$$.part
-  tar -C "$target" --zstd -cf "$part" . && mv "$part" "$tarball" ||
+  { tar -C "$target" --zstd -cf "$part" . && mv "$part" "$tarball"; } ||
     { rm -f "$part"; fail "cannot write the cached root $tarball"; }
   install_package
 fi

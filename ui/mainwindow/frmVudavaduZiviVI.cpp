@@ -106,6 +106,13 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
 
   Pi = PiSingle;
 
+  CreateControls();
+  LayOutControls();
+  FollowPalette();
+  ConnectButtons();
+}
+
+void frmVudavaduZiviVI::CreateControls() {
   const QFont bold_button = CaptionFont(Face::Sans, ButtonPixels, true);
   const QFont plain_button = CaptionFont(Face::Sans, ButtonPixels, false);
 
@@ -113,52 +120,53 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   AFPic_ = CreatePicArea(AudioPicture, QStringLiteral("Audio frequency waveform"));
   RFPic_ = CreatePicArea(RadioPicture, QStringLiteral("Radio frequency waveform"));
   AMPic_ = CreatePicArea(ModulatedPicture, QStringLiteral("Amplitude modulated waveform"));
-  QPushButton* AFBtn = CreateButton(AudioButton, QStringLiteral("Draw &Audio Frequency"),
-                                    qRgb(0xFF, 0xC0, 0x80), bold_button);
-  QPushButton* RFBtn = CreateButton(RadioButton, QStringLiteral("Draw &Radio Frequency"),
-                                    qRgb(0xFF, 0xC0, 0x80), bold_button);
-  QPushButton* AMBtn =
-      CreateButton(ModulatedButton, QStringLiteral("Draw &Amplitue Modulated Signal"),
-                   qRgb(0x00, 0xFF, 0x00), bold_button);
+  AFBtn_ = CreateButton(AudioButton, QStringLiteral("Draw &Audio Frequency"),
+                        qRgb(0xFF, 0xC0, 0x80), bold_button);
+  RFBtn_ = CreateButton(RadioButton, QStringLiteral("Draw &Radio Frequency"),
+                        qRgb(0xFF, 0xC0, 0x80), bold_button);
+  AMBtn_ = CreateButton(ModulatedButton, QStringLiteral("Draw &Amplitue Modulated Signal"),
+                        qRgb(0x00, 0xFF, 0x00), bold_button);
   // The caption's typo stays on screen; a screen reader says the word.
-  AMBtn->setAccessibleName(QStringLiteral("Draw Amplitude Modulated Signal"));
+  AMBtn_->setAccessibleName(QStringLiteral("Draw Amplitude Modulated Signal"));
   AF_ = CreateBox(new TextBox(this), "AF", TwipRect(2400, 1560, 495, 285), QStringLiteral("50"),
                   QStringLiteral("Audio frequency in hertz"));
-  QLabel* Label1 = CreateLabel("Label1", TwipRect(240, 1560, 3135, 255),
-                               Sentence("Audio Frequency:", 15, "Hz"), qRgb(0xC0, 0x40, 0x00));
+  Label1_ = CreateLabel("Label1", TwipRect(240, 1560, 3135, 255),
+                        Sentence("Audio Frequency:", 15, "Hz"), qRgb(0xC0, 0x40, 0x00));
   RF_ = CreateBox(new TextBox(this), "RF", TwipRect(2400, 3480, 495, 285), QStringLiteral("400"),
                   QStringLiteral("Radio frequency in hertz"));
-  QLabel* Label2 = CreateLabel("Label2", TwipRect(240, 3480, 3255, 255),
-                               Sentence("Radio Frequency:", 14, "Hz"), qRgb(0xC0, 0x40, 0x00));
+  Label2_ = CreateLabel("Label2", TwipRect(240, 3480, 3255, 255),
+                        Sentence("Radio Frequency:", 14, "Hz"), qRgb(0xC0, 0x40, 0x00));
   PercT_ = new PercentBox(this);
   CreateBox(PercT_, "PercT", TwipRect(2760, 6720, 495, 285), QStringLiteral("80"),
             QStringLiteral("Percentage modulation"));
-  QLabel* Label3 = CreateLabel("Label3", TwipRect(240, 6720, 3495, 255),
-                               Sentence("Percentage Modulation:", 10, "%"), qRgb(0x00, 0x80, 0x00));
-  QPushButton* cmdExit =
+  Label3_ = CreateLabel("Label3", TwipRect(240, 6720, 3495, 255),
+                        Sentence("Percentage Modulation:", 10, "%"), qRgb(0x00, 0x80, 0x00));
+  cmdExit_ =
       CreateButton(ExitButton, QStringLiteral("&Exit"), qRgb(0xFF, 0x80, 0x80), plain_button);
-  QPushButton* cmdAboutProduct = CreateButton(AboutProductButton, QStringLiteral("&About Product"),
-                                              qRgb(0xC0, 0xC0, 0xFF), plain_button);
-  QPushButton* Command1 = CreateButton(AboutProgrammerButton, QStringLiteral("&About Programmer"),
-                                       qRgb(0xC0, 0xC0, 0xFF), plain_button);
+  cmdAboutProduct_ = CreateButton(AboutProductButton, QStringLiteral("&About Product"),
+                                  qRgb(0xC0, 0xC0, 0xFF), plain_button);
+  Command1_ = CreateButton(AboutProgrammerButton, QStringLiteral("&About Programmer"),
+                           qRgb(0xC0, 0xC0, 0xFF), plain_button);
+}
 
-  Label1->setBuddy(AF_);
-  Label2->setBuddy(RF_);
-  Label3->setBuddy(PercT_);
+void frmVudavaduZiviVI::LayOutControls() {
+  Label1_->setBuddy(AF_);
+  Label2_->setBuddy(RF_);
+  Label3_->setBuddy(PercT_);
   // Labels lie below everything else; Label3's right end is under AMBtn.
-  for (QLabel* label : {Label1, Label2, Label3}) {
+  for (QLabel* label : {Label1_, Label2_, Label3_}) {
     label->lower();
   }
   // Each box covers exactly its label's run of blanks, with "Hz" or "%"
   // visible after it, in whichever face the font resolved to.
-  const SentenceRow rows[] = {Row(*Label1, *AF_), Row(*Label2, *RF_),
-                              Row(*Label3, *PercT_, AMBtn->x())};
+  const SentenceRow rows[] = {Row(*Label1_, *AF_), Row(*Label2_, *RF_),
+                              Row(*Label3_, *PercT_, AMBtn_->x())};
   // The boxes take the labels' face and spacing, but never so tight a
   // spacing that the digits of a number run together, nor so wide a face
   // that three digits ("400", "100") do not show whole.
   const QFont text = SentenceFont(TextFont(), rows);
   const QFont digits = DigitsFont(text, AF_->LineWidth(), 3);
-  for (QLabel* label : {Label1, Label2, Label3}) {
+  for (QLabel* label : {Label1_, Label2_, Label3_}) {
     label->setFont(text);
   }
   for (QWidget* box : std::initializer_list<QWidget*>{AF_, RF_, PercT_}) {
@@ -166,8 +174,8 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
   }
 
   const std::initializer_list<QWidget*> tab_order = {
-      AFPic_, RFPic_, AMPic_, AFBtn,   RFBtn,           AMBtn,
-      AF_,    RF_,    PercT_, cmdExit, cmdAboutProduct, Command1};
+      AFPic_, RFPic_, AMPic_, AFBtn_,   RFBtn_,           AMBtn_,
+      AF_,    RF_,    PercT_, cmdExit_, cmdAboutProduct_, Command1_};
   for (auto it = tab_order.begin(); it + 1 != tab_order.end(); ++it) {
     setTabOrder(*it, *(it + 1));
   }
@@ -183,9 +191,9 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
       resize(minimumSize());
     }
   });
+}
 
-  FollowPalette();
-
+void frmVudavaduZiviVI::ConnectButtons() {
   // Each picture area's accessible description follows its drawing.
   // Only the texts the drawing read are copied: a box may hold a long text.
   const auto describe = [this](PicArea* pic, Drawing drawing) {
@@ -206,24 +214,24 @@ frmVudavaduZiviVI::frmVudavaduZiviVI(QWidget* parent)
       }
     });
   };
-  on_click(AFBtn, [this, describe] {
+  on_click(AFBtn_, [this, describe] {
     DrawAudioFrequency();
     AFPic_->update();
     describe(AFPic_, Drawing::Audio);
   });
-  on_click(RFBtn, [this, describe] {
+  on_click(RFBtn_, [this, describe] {
     DrawRadioFrequency();
     RFPic_->update();
     describe(RFPic_, Drawing::Radio);
   });
-  on_click(AMBtn, [this, describe] {
+  on_click(AMBtn_, [this, describe] {
     DrawModulatedSignal();
     AMPic_->update();
     describe(AMPic_, Drawing::Modulated);
   });
-  on_click(cmdExit, [this] { Leave(); });
-  on_click(cmdAboutProduct, [this] { ShowAboutProduct(this); });
-  on_click(Command1, [this] { ShowAboutProgrammer(this); });
+  on_click(cmdExit_, [this] { Leave(); });
+  on_click(cmdAboutProduct_, [this] { ShowAboutProduct(this); });
+  on_click(Command1_, [this] { ShowAboutProgrammer(this); });
 }
 
 PicArea* frmVudavaduZiviVI::CreatePicArea(const PicturePlace& area, const QString& role) {

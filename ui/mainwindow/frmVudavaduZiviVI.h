@@ -73,6 +73,11 @@ class frmVudavaduZiviVI : public QWidget, public WaveformWindow {
 
  private:
   void LiftWaylandSizeLimits();
+  // The constructor's steps: the controls made in tab order, then laid out
+  // (stacking, fonts, tab order, the fixed size), then the buttons connected.
+  void CreateControls();
+  void LayOutControls();
+  void ConnectButtons();
   PicArea* CreatePicArea(const PicturePlace& area, const QString& role);
   QPushButton* CreateButton(const ButtonPlace& place, const QString& caption, QRgb face,
                             const QFont& font);
@@ -91,6 +96,15 @@ class frmVudavaduZiviVI : public QWidget, public WaveformWindow {
   TextBox* AF_ = nullptr;
   TextBox* RF_ = nullptr;
   PercentBox* PercT_ = nullptr;
+  QPushButton* AFBtn_ = nullptr;
+  QPushButton* RFBtn_ = nullptr;
+  QPushButton* AMBtn_ = nullptr;
+  QPushButton* cmdExit_ = nullptr;
+  QPushButton* cmdAboutProduct_ = nullptr;
+  QPushButton* Command1_ = nullptr;
+  QLabel* Label1_ = nullptr;
+  QLabel* Label2_ = nullptr;
+  QLabel* Label3_ = nullptr;
   bool following_palette_ = false;
   // Gives a window of fixed size its size back once a change of screen is
   // through (see event()).

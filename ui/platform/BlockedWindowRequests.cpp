@@ -1,4 +1,26 @@
+// This file reads Qt's private window-system interface, whose layout may
+// change between any two Qt releases while its symbols keep the one version
+// tag Qt_6_PRIVATE_API: a build against another Qt could compile and then
+// misread the events. It was written against the Qt 6.4 series, and the
+// build (this file and ui/platform/CMakeLists.txt) refuses any other. What it
+// uses of it:
+//  - QWindowSystemInterfacePrivate::installWindowSystemEventHandler and
+//    removeWindowSystemEventhandler, and the virtual
+//    QWindowSystemEventHandler::sendEvent;
+//  - WindowSystemEvent::type, with the types Close, Mouse, ActivatedWindow
+//    and WindowStateChanged;
+//  - CloseEvent::window and CloseEvent::eventAccepted;
+//  - MouseEvent::window and MouseEvent::buttonType;
+//  - ActivatedWindowEvent::activated;
+//  - WindowStateChangedEvent::window and WindowStateChangedEvent::newState;
+//  - of the platform window API (qpa), QWindow::handle() and
+//    QPlatformWindow::setVisible.
 #include "ui/platform/BlockedWindowRequests.h"
+
+#include <QtGlobal>
+#if QT_VERSION < QT_VERSION_CHECK(6, 4, 0) || QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#error "BlockedWindowRequests.cpp reads Qt 6.4.x's private events only (see its top)"
+#endif
 
 #include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface_p.h>

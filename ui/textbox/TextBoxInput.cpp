@@ -66,6 +66,16 @@ struct TextBox::KeyBinding {
     }
     return event.key() == key && ((event.modifiers() & Qt::ControlModifier) != 0) == control;
   }
+
+  // The keys the box acts on, in the line edit's order: the first that
+  // matches acts.
+  static const KeyBinding Table[];
+
+ private:
+  // The table's shorthands.
+  using Key = QKeySequence::StandardKey;
+  using Box = TextBox;
+  using Event = const QKeyEvent;
 };
 
 void TextBox::ShortcutOverride(QKeyEvent* event) const {
@@ -149,141 +159,137 @@ bool TextBox::TypeText(const QKeyEvent& event) {
   return acceptable;
 }
 
-void TextBox::keyPressEvent(QKeyEvent* event) {
-  using Key = QKeySequence::StandardKey;
-  using Box = TextBox;
-  using Event = const QKeyEvent;
-  // The first that matches acts, in the line edit's order.
-  static const KeyBinding bindings[] = {
-      {Key::Undo, {}, false, [](Box& box, Event&, bool) { box.Undo(); }},
-      {Key::Redo, {}, false, [](Box& box, Event&, bool) { box.Redo(); }},
-      {Key::SelectAll, {}, false, [](Box& box, Event&, bool) { box.SelectAll(); }},
-      {Key::Copy, {}, false, [](Box& box, Event&, bool) { box.Copy(); }},
-      {Key::Paste,
-       {},
-       false,
-       [](Box& box, Event& event, bool) {
-         // On X11, Ctrl+Shift+Insert pastes the mouse selection.
-         const bool selection = event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
-                                event.key() == Qt::Key_Insert &&
-                                QGuiApplication::clipboard()->supportsSelection();
-         box.Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
-       }},
-      {Key::Cut, {}, false, [](Box& box, Event&, bool) { box.Cut(); }},
-      {Key::DeleteEndOfLine,
-       {},
-       false,
-       [](Box& box, Event&, bool) {
-         box.SetSelection(box.CursorPosition(), box.model_.Size());
-         box.Copy();
+const TextBox::KeyBinding TextBox::KeyBinding::Table[] = {
+    {Key::Undo, {}, false, [](Box& box, Event&, bool) { box.Undo(); }},
+    {Key::Redo, {}, false, [](Box& box, Event&, bool) { box.Redo(); }},
+    {Key::SelectAll, {}, false, [](Box& box, Event&, bool) { box.SelectAll(); }},
+    {Key::Copy, {}, false, [](Box& box, Event&, bool) { box.Copy(); }},
+    {Key::Paste,
+     {},
+     false,
+     [](Box& box, Event& event, bool) {
+       // On X11, Ctrl+Shift+Insert pastes the mouse selection.
+       const bool selection = event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                              event.key() == Qt::Key_Insert &&
+                              QGuiApplication::clipboard()->supportsSelection();
+       box.Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+     }},
+    {Key::Cut, {}, false, [](Box& box, Event&, bool) { box.Cut(); }},
+    {Key::DeleteEndOfLine,
+     {},
+     false,
+     [](Box& box, Event&, bool) {
+       box.SetSelection(box.CursorPosition(), box.model_.Size());
+       box.Copy();
+       box.Delete();
+     }},
+    {Key::MoveToStartOfLine, {}, false, [](Box& box, Event&, bool) { box.MoveCursor(0, false); }},
+    {Key::MoveToStartOfBlock,
+     {},
+     false,
+     [](Box& box, Event&, bool) { box.MoveCursor(0, false); }},
+    {Key::MoveToEndOfLine,
+     {},
+     false,
+     [](Box& box, Event&, bool) { box.MoveCursor(box.model_.Size(), false); }},
+    {Key::MoveToEndOfBlock,
+     {},
+     false,
+     [](Box& box, Event&, bool) { box.MoveCursor(box.model_.Size(), false); }},
+    {Key::SelectStartOfLine, {}, false, [](Box& box, Event&, bool) { box.MoveCursor(0, true); }},
+    {Key::SelectStartOfBlock, {}, false, [](Box& box, Event&, bool) { box.MoveCursor(0, true); }},
+    {Key::SelectEndOfLine,
+     {},
+     false,
+     [](Box& box, Event&, bool) { box.MoveCursor(box.model_.Size(), true); }},
+    {Key::SelectEndOfBlock,
+     {},
+     false,
+     [](Box& box, Event&, bool) { box.MoveCursor(box.model_.Size(), true); }},
+    {Key::MoveToNextChar,
+     {},
+     false,
+     [](Box& box, Event&, bool ltr) {
+       if (box.HasSelectedText() && !WindowsKeys()) {
+         box.MoveCursor(box.SelectionEnd(), false);
+       } else {
+         box.CursorForward(false, ltr ? 1 : -1);
+       }
+     }},
+    {Key::SelectNextChar,
+     {},
+     false,
+     [](Box& box, Event&, bool ltr) { box.CursorForward(true, ltr ? 1 : -1); }},
+    {Key::MoveToPreviousChar,
+     {},
+     false,
+     [](Box& box, Event&, bool ltr) {
+       if (box.HasSelectedText() && !WindowsKeys()) {
+         box.MoveCursor(box.SelectionStart(), false);
+       } else {
+         box.CursorForward(false, ltr ? -1 : 1);
+       }
+     }},
+    {Key::SelectPreviousChar,
+     {},
+     false,
+     [](Box& box, Event&, bool ltr) { box.CursorForward(true, ltr ? -1 : 1); }},
+    {Key::MoveToNextWord,
+     {},
+     false,
+     [](Box& box, Event&, bool ltr) { box.CursorWord(ltr, false); }},
+    {Key::MoveToPreviousWord,
+     {},
+     false,
+     [](Box& box, Event&, bool ltr) { box.CursorWord(!ltr, false); }},
+    {Key::SelectNextWord,
+     {},
+     false,
+     [](Box& box, Event&, bool ltr) { box.CursorWord(ltr, true); }},
+    {Key::SelectPreviousWord,
+     {},
+     false,
+     [](Box& box, Event&, bool ltr) { box.CursorWord(!ltr, true); }},
+    {Key::Delete, {}, false, [](Box& box, Event&, bool) { box.Delete(); }},
+    // The word move extends a selection from its anchor, or empties it; an
+    // empty one deletes the character after the cursor, as the line edit
+    // does.
+    {Key::DeleteEndOfWord,
+     {},
+     false,
+     [](Box& box, Event&, bool) {
+       box.CursorWord(true, true);
+       box.Delete();
+     }},
+    {Key::DeleteStartOfWord,
+     {},
+     false,
+     [](Box& box, Event&, bool) {
+       box.CursorWord(false, true);
+       if (box.HasSelectedText()) {
          box.Delete();
-       }},
-      {Key::MoveToStartOfLine, {}, false, [](Box& box, Event&, bool) { box.MoveCursor(0, false); }},
-      {Key::MoveToStartOfBlock,
-       {},
-       false,
-       [](Box& box, Event&, bool) { box.MoveCursor(0, false); }},
-      {Key::MoveToEndOfLine,
-       {},
-       false,
-       [](Box& box, Event&, bool) { box.MoveCursor(box.model_.Size(), false); }},
-      {Key::MoveToEndOfBlock,
-       {},
-       false,
-       [](Box& box, Event&, bool) { box.MoveCursor(box.model_.Size(), false); }},
-      {Key::SelectStartOfLine, {}, false, [](Box& box, Event&, bool) { box.MoveCursor(0, true); }},
-      {Key::SelectStartOfBlock, {}, false, [](Box& box, Event&, bool) { box.MoveCursor(0, true); }},
-      {Key::SelectEndOfLine,
-       {},
-       false,
-       [](Box& box, Event&, bool) { box.MoveCursor(box.model_.Size(), true); }},
-      {Key::SelectEndOfBlock,
-       {},
-       false,
-       [](Box& box, Event&, bool) { box.MoveCursor(box.model_.Size(), true); }},
-      {Key::MoveToNextChar,
-       {},
-       false,
-       [](Box& box, Event&, bool ltr) {
-         if (box.HasSelectedText() && !WindowsKeys()) {
-           box.MoveCursor(box.SelectionEnd(), false);
-         } else {
-           box.CursorForward(false, ltr ? 1 : -1);
-         }
-       }},
-      {Key::SelectNextChar,
-       {},
-       false,
-       [](Box& box, Event&, bool ltr) { box.CursorForward(true, ltr ? 1 : -1); }},
-      {Key::MoveToPreviousChar,
-       {},
-       false,
-       [](Box& box, Event&, bool ltr) {
-         if (box.HasSelectedText() && !WindowsKeys()) {
-           box.MoveCursor(box.SelectionStart(), false);
-         } else {
-           box.CursorForward(false, ltr ? -1 : 1);
-         }
-       }},
-      {Key::SelectPreviousChar,
-       {},
-       false,
-       [](Box& box, Event&, bool ltr) { box.CursorForward(true, ltr ? -1 : 1); }},
-      {Key::MoveToNextWord,
-       {},
-       false,
-       [](Box& box, Event&, bool ltr) { box.CursorWord(ltr, false); }},
-      {Key::MoveToPreviousWord,
-       {},
-       false,
-       [](Box& box, Event&, bool ltr) { box.CursorWord(!ltr, false); }},
-      {Key::SelectNextWord,
-       {},
-       false,
-       [](Box& box, Event&, bool ltr) { box.CursorWord(ltr, true); }},
-      {Key::SelectPreviousWord,
-       {},
-       false,
-       [](Box& box, Event&, bool ltr) { box.CursorWord(!ltr, true); }},
-      {Key::Delete, {}, false, [](Box& box, Event&, bool) { box.Delete(); }},
-      // The word move extends a selection from its anchor, or empties it; an
-      // empty one deletes the character after the cursor, as the line edit
-      // does.
-      {Key::DeleteEndOfWord,
-       {},
-       false,
-       [](Box& box, Event&, bool) {
-         box.CursorWord(true, true);
-         box.Delete();
-       }},
-      {Key::DeleteStartOfWord,
-       {},
-       false,
-       [](Box& box, Event&, bool) {
-         box.CursorWord(false, true);
-         if (box.HasSelectedText()) {
-           box.Delete();
-         }
-       }},
-      {Key::DeleteCompleteLine,
-       {},
-       false,
-       [](Box& box, Event&, bool) {
-         box.SetSelection(0, box.model_.Size());
-         box.Copy();
-         box.Delete();
-       }},
-      {Key::UnknownKey, Qt::Key_Backspace, true,
-       [](Box& box, Event&, bool) {
-         box.CursorWord(false, true);
-         box.Delete();
-       }},
-      // Completion, which these boxes do not offer.
-      {Key::UnknownKey, Qt::Key_Up, true, [](Box&, Event&, bool) {}},
-      {Key::UnknownKey, Qt::Key_Down, true, [](Box&, Event&, bool) {}},
-      {Key::UnknownKey, Qt::Key_Backspace, false, [](Box& box, Event&, bool) { box.Backspace(); }},
-  };
+       }
+     }},
+    {Key::DeleteCompleteLine,
+     {},
+     false,
+     [](Box& box, Event&, bool) {
+       box.SetSelection(0, box.model_.Size());
+       box.Copy();
+       box.Delete();
+     }},
+    {Key::UnknownKey, Qt::Key_Backspace, true,
+     [](Box& box, Event&, bool) {
+       box.CursorWord(false, true);
+       box.Delete();
+     }},
+    // Completion, which these boxes do not offer.
+    {Key::UnknownKey, Qt::Key_Up, true, [](Box&, Event&, bool) {}},
+    {Key::UnknownKey, Qt::Key_Down, true, [](Box&, Event&, bool) {}},
+    {Key::UnknownKey, Qt::Key_Backspace, false, [](Box& box, Event&, bool) { box.Backspace(); }},
+};
 
+void TextBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
     QGuiApplication::inputMethod()->commit();
     QGuiApplication::inputMethod()->hide();
@@ -291,9 +297,9 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const bool ltr = model_.Direction() == Qt::LeftToRight;
-  const auto* binding = std::find_if(std::begin(bindings), std::end(bindings),
+  const auto* binding = std::find_if(std::begin(KeyBinding::Table), std::end(KeyBinding::Table),
                                      [&](const KeyBinding& b) { return b.Matches(*event); });
-  if (binding != std::end(bindings)) {
+  if (binding != std::end(KeyBinding::Table)) {
     binding->run(*this, *event, ltr);
   } else if (event->key() == Qt::Key_Direction_L || event->key() == Qt::Key_Direction_R) {
     // Windows' Ctrl+left or right Shift: the user chooses the direction.

@@ -3,6 +3,14 @@
 # jobs, runs cpack into DIR/out and sets $deb to the one package made, and
 # $version and $app_id to the project's version and application id. Uses
 # the sourcing script's fail.
+# shellcheck shell=bash
+# Declared, not assigned, for the linter, which reads this file alone: what
+# the sourcing script and lib/common.sh set, and what package-facts.sh, which
+# exists only in a built tree, sets for the sourcing script.
+declare -g build root jobs
+# shellcheck disable=SC2034
+declare -g version app_id
+
 build_package() {
   local scratch=$1 debs
   if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -17,6 +25,7 @@ build_package() {
   cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
   debs=("$scratch/out"/*.deb)
-  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, got: ${debs[*]}"
+  { [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; } || fail "expected one .deb, got: ${debs[*]}"
+  # shellcheck disable=SC2034  # for the sourcing script
   deb=${debs[0]}
 }
