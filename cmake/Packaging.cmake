@@ -1,8 +1,9 @@
 # Installation, desktop integration, the Debian package (cpack) and, on
 # Windows, the icon and version record built into the program file.
 #
-#   cmake --install <build> --prefix <dir>   bin/zoridozo, the .desktop entry,
-#                                             the icons and the AppStream file
+#   cmake --install <build> --prefix <dir>   bin/zoridozo, the manual page, the
+#                                             .desktop entry, the icons and the
+#                                             AppStream file
 #   cpack --config <build>/CPackConfig.cmake  zoridozo_1.0.0.0_<arch>.deb
 #                                             (zoridozo-1.0.0.0-windows-x86_64.zip
 #                                             in a Windows tree)
@@ -41,6 +42,8 @@ endif()
 # What the package checks expect of the package, from the same variables.
 file(WRITE ${PROJECT_BINARY_DIR}/package-facts.sh
      "version=${PROJECT_VERSION}\napp_id=${ZORIDOZO_APP_ID}\n")
+
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/zoridozo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Freedesktop integration: menu entry, themed icons (32 x 32 as drawn, and the
 # same figure at 256 x 256 and scalable), and the software-centre metadata.
