@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the package where users run it: builds the .deb with cpack, installs
-# it with apt-get --no-install-recommends into a minimal Debian 12 root
+# Checks the package where users run it: takes the Debian package that
+# tools/checks/40-package.sh built with dpkg-buildpackage (or builds it the
+# same way), installs it with apt-get --no-install-recommends into a minimal Debian 12 root
 # (debootstrap --variant=minbase bookworm, from the machine's configured
 # Debian mirror), starts the installed program inside that root (chroot) in
 # the end-to-end tests' X session (Xvfb under openbox, outside, the X socket
@@ -19,8 +20,9 @@
 # Needs root (chroot, mounts in a private mount namespace), or sudo without a
 # password. ZORIDOZO_SKIP_INSTALLED_CHECK=1 skips it, loudly, off CI only.
 #
-#   BUILD_DIR  a configured and built tree (default: build-pkg in the source
-#              root, configured as Release when missing)
+#   BUILD_DIR  a configured tree with the tests' targets (default: build-pkg
+#              in the source root, configured as Release when missing); the
+#              program and waveform-trace are built in it
 #   JOBS       parallel build jobs
 set -euo pipefail
 
@@ -50,7 +52,7 @@ if [ "$(id -u)" -ne 0 ]; then
     "(ZORIDOZO_SKIP_INSTALLED_CHECK=1 skips this check off CI)"
 fi
 
-for tool in cpack dpkg-deb debootstrap chroot unshare mount Xvfb xdotool import compare zstd \
+for tool in dpkg-deb debootstrap chroot unshare mount Xvfb xdotool import compare zstd \
   python3 sha256sum; do
   command -v "$tool" >/dev/null || fail "$tool not found (see tools/debian-packages)"
 done
@@ -59,7 +61,8 @@ started=$(date +%s)
 scratch=$build/installed-check
 rm -rf "$scratch"
 mkdir -p "$scratch/shots"
-build_package "$scratch"
+package_tree zoridozo waveform-trace
+build_package
 program=$build/ui/zoridozo
 [ -x "$program" ] || fail "no program at $program"
 
