@@ -1,16 +1,16 @@
-# Installation, desktop integration, the Debian package (cpack) and, on
-# Windows, the icon and version record built into the program file.
+# Installation, desktop integration and, on Windows, the icon and version
+# record built into the program file. The Debian package is made from
+# debian/ (dpkg-buildpackage), which installs through these rules.
 #
-#   cmake --install <build> --prefix <dir>   bin/zoridozo, the .desktop entry,
-#                                             the icons and the AppStream file
-#   cpack --config <build>/CPackConfig.cmake  zoridozo_1.0.0.0_<arch>.deb
-#                                             (zoridozo-1.0.0.0-windows-x86_64.zip
-#                                             in a Windows tree)
+#   cmake --install <build> --prefix <dir>   bin/zoridozo, the manual page, the
+#                                             .desktop entry, the icons and the
+#                                             AppStream file
+#   cpack --config <build>/CPackConfig.cmake  in a Windows tree:
+#                                             zoridozo-1.0.0.0-windows-x86_64.zip
 include(GNUInstallDirs)
 
 # The product's home page is the address the program opens (ui/platform/).
 set(ZORIDOZO_HOMEPAGE ${ZORIDOZO_PRODUCT_WEB_ADDRESS})
-set(ZORIDOZO_PACKAGER "Example Developer <developer@example.com>")
 
 if(NOT WIN32)
   install(TARGETS zoridozo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -42,6 +42,8 @@ endif()
 file(WRITE ${PROJECT_BINARY_DIR}/package-facts.sh
      "version=${PROJECT_VERSION}\napp_id=${ZORIDOZO_APP_ID}\n")
 
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/zoridozo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 # Freedesktop integration: menu entry, themed icons (32 x 32 as drawn, and the
 # same figure at 256 x 256 and scalable), and the software-centre metadata.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${ZORIDOZO_APP_ID}.desktop
@@ -57,37 +59,3 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/app-icon-256.png
         DESTINATION ${icons}/256x256/apps RENAME zoridozo.png)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/app-icon.svg
         DESTINATION ${icons}/scalable/apps RENAME zoridozo.svg)
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME zoridozo)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Example Developer")
-set(CPACK_PACKAGE_CONTACT ${ZORIDOZO_PACKAGER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}: amplitude modulation teaching tool")
-# cpack turns the summary into the synopsis and indents these lines below it.
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "From an audio frequency, a radio frequency and a percentage modulation it\n"
-       "draws the audio sine wave, the radio-frequency carrier and the\n"
-       "amplitude-modulated signal, one above the other.")
-set(CPACK_DEBIAN_PACKAGE_SECTION education)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZORIDOZO_HOMEPAGE})
-# The dependencies are read off the libraries the program links
-# (dpkg-shlibdeps, from dpkg-dev), and added to what the program needs at run
-# time without linking it:
-# - fonts-liberation: Liberation Sans and Serif, the faces of every caption
-#   but one; without them fontconfig falls back to another face and the
-#   windows no longer look as they were made.
-# - fonts-urw-base35: Nimbus Sans Narrow, the condensed face of the author
-#   window's title.
-# - xdg-utils: xdg-open, which every exit and the product window's link start
-#   to open the product web page.
-# The xcb platform plugin and the GIF and JPEG readers (banner and photograph)
-# ship in libqt6gui6, which the linked libraries already bring.
-# tools/checks/50-installed.sh installs the package with
-# --no-install-recommends on a minimal Debian root to prove the list whole.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-urw-base35, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-include(CPack)

@@ -2,9 +2,13 @@
 
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 #include "ui/platform/BlockedWindowRequests.h"
+#include "ui/platform/CommandLine.h"
 #include "ui/platform/SessionEnd.h"
 
 int main(int argc, char* argv[]) {
+  // Before Qt: help and the version need no display.
+  const zoridozo::CommandLine command_line(argc, argv);
+  if (command_line.Requested() != zoridozo::CommandLine::Action::Run) return command_line.Answer();
   QApplication application(argc, argv);
   // Lets the desktop match the window to the installed menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(ZORIDOZO_APP_ID));

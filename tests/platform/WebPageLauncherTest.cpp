@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,6 +44,8 @@ class WebPageLauncherTest : public QObject {
   void pipelineEndsWithTheProgram();
   void endProgramEndsAtOnce_data();
   void endProgramEndsAtOnce();
+  void commandLineAnswersWithoutWindowOrPage_data();
+  void commandLineAnswersWithoutWindowOrPage();
 
  private:
   QTemporaryDir opener_dir_;
@@ -125,6 +128,19 @@ class StderrCapture {
   std::unique_ptr<QTemporaryFile> file_;
   int saved_ = -1;
 };
+
+// Whether a process runs the program at `path` (the recording opener, a
+// shell script: its path is the shell's first argument).
+bool ProcessRuns(const QString& path) {
+  const QByteArray wanted = path.toLocal8Bit();
+  const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+  for (const QString& entry : entries) {
+    QFile cmdline(QStringLiteral("/proc/") + entry + QStringLiteral("/cmdline"));
+    if (!cmdline.open(QIODevice::ReadOnly)) continue;
+    if (cmdline.readAll().split('\0').contains(wanted)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -419,6 +435,49 @@ void WebPageLauncherTest::endProgramEndsAtOnce() {
   QCOMPARE(helper.readAllStandardError(), QByteArray());
   // The page was asked for before the end, and only once.
   QTRY_COMPARE(record.Calls(), with_opener ? ExpectedCall(ProductWebAddress) : QByteArray());
+}
+
+void WebPageLauncherTest::commandLineAnswersWithoutWindowOrPage_data() {
+  QTest::addColumn<QString>("argument");
+  QTest::addColumn<int>("exit_code");
+  QTest::addColumn<QByteArray>("out_start");
+  QTest::addColumn<QByteArray>("err_start");
+  QTest::newRow("--help") << QStringLiteral("--help") << 0
+                          << QByteArray("Usage: zoridozo [--help | --version]") << QByteArray();
+  QTest::newRow("--version") << QStringLiteral("--version") << 0
+                             << QByteArray("zoridozo (Zoridozo Dovu Devivived Erevavuzid) ")
+                             << QByteArray();
+  QTest::newRow("unknown option") << QStringLiteral("--bogus") << 2 << QByteArray()
+                                  << QByteArray("zoridozo: unrecognised option '--bogus'\n");
+}
+
+// The real program, with no display to connect to and no platform named: a
+// window or the web page would need one, or start the recording opener,
+// which then waits to be released and so is still there after the program
+// ended.
+void WebPageLauncherTest::commandLineAnswersWithoutWindowOrPage() {
+  QFETCH(QString, argument);
+  QFETCH(int, exit_code);
+  QFETCH(QByteArray, out_start);
+  QFETCH(QByteArray, err_start);
+  Record record;
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    environment.remove(QString::fromLatin1(name));
+  }
+  environment.insert("PATH", opener_dir_.path() + ':' + QString::fromLocal8Bit(original_path_));
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(ZORIDOZO_PROGRAM), {argument});
+  QVERIFY(program.waitForFinished(10000));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), exit_code);
+  const QByteArray out = program.readAllStandardOutput();
+  const QByteArray err = program.readAllStandardError();
+  QVERIFY2(out.startsWith(out_start) && out.isEmpty() == out_start.isEmpty(), out);
+  QVERIFY2(err.startsWith(err_start) && err.isEmpty() == err_start.isEmpty(), err);
+  QVERIFY(!ProcessRuns(opener_dir_.filePath("xdg-open")));
+  QCOMPARE(record.Calls(), QByteArray());
 }
 
 QTEST_MAIN(WebPageLauncherTest)
