@@ -1,8 +1,10 @@
-# The zip a Windows user unpacks and starts zoridozo.exe from: the program,
-# the Qt and MinGW runtime DLLs it loads, next to it, and the Qt plugins it
-# uses in the folders Qt looks for them beside the program: the windows
-# platform, the GIF and JPEG readers (banner and photograph) and the Vista
-# style, Qt's default on Windows. Everything is stripped.
+# What a Windows user gets, as a zip to unpack and start zoridozo.exe from:
+# the program, the Qt and MinGW
+# runtime DLLs it loads, next to it, the Qt plugins it uses in the folders Qt
+# looks for them beside the program (the windows platform, the GIF and JPEG
+# readers of the banner and the photograph, and the Vista style, Qt's
+# default on Windows), and in licenses/ the licences of all of them.
+# Everything is stripped.
 install(TARGETS zoridozo RUNTIME DESTINATION .)
 foreach(plugin QWindowsIntegrationPlugin:platforms QGifPlugin:imageformats
                QJpegPlugin:imageformats QWindowsVistaStylePlugin:styles)
@@ -24,11 +26,63 @@ foreach(dll IN LISTS ZORIDOZO_MINGW_RUNTIME_DLLS)
   list(APPEND dll_dirs ${dir})
 endforeach()
 list(JOIN dll_dirs "|" dll_dirs)
+# strip writes a time into each binary's PE header: one fixed time keeps the
+# binaries the same from one install to the next (the zip's and the
+# installer's, and a rebuild's). SOURCE_DATE_EPOCH when set, else the time
+# of the last commit.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(source_date_epoch "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  execute_process(COMMAND git -C "${PROJECT_SOURCE_DIR}" log -1 --format=%ct
+                  OUTPUT_VARIABLE source_date_epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT source_date_epoch MATCHES "^[0-9]+$")
+  set(source_date_epoch 0)
+endif()
 install(CODE "
   set(OBJDUMP \"${CMAKE_OBJDUMP}\")
   set(STRIP \"${CMAKE_STRIP}\")
   set(DLL_DIRS \"${dll_dirs}\")
+  set(SOURCE_DATE_EPOCH \"${source_date_epoch}\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/InstallWindowsDlls.cmake\")")
+
+# The licences, named for a Windows user (README.txt says which covers
+# what): the program's own; Qt's LGPL-3, the GPL-3 it builds on, Debian's
+# record of the copyright of every file of the Qt source (its bundled
+# libraries included) and how that Qt was built, all kept beside the Qt
+# build (tools/windows/qt.sh); and Debian's copyright files of the packages
+# the MinGW runtime DLLs come from, which hold the GCC Runtime Library
+# Exception (libgcc_s, libstdc++) and winpthreads' licence.
+get_filename_component(qt_prefix "${ZORIDOZO_QT_BIN_DIR}" DIRECTORY)
+set(licenses
+    "${PROJECT_SOURCE_DIR}/LICENSE:zoridozo.txt"
+    "${PROJECT_SOURCE_DIR}/packaging/windows-licenses.txt:README.txt"
+    "${qt_prefix}/licenses/LGPL-3.0-only.txt:LGPL-3.0.txt"
+    "${qt_prefix}/licenses/GPL-3.0-only.txt:GPL-3.0.txt"
+    "${qt_prefix}/licenses/copyright:Qt-copyright.txt"
+    "${qt_prefix}/zoridozo-qt.txt:Qt-build.txt")
+foreach(dll IN LISTS ZORIDOZO_MINGW_RUNTIME_DLLS)
+  execute_process(COMMAND dpkg-query -S "${dll}" OUTPUT_VARIABLE owner RESULT_VARIABLE failed
+                  ERROR_QUIET)
+  string(REGEX REPLACE ":.*" "" owner "${owner}")
+  if(failed OR NOT EXISTS "/usr/share/doc/${owner}/copyright")
+    message(FATAL_ERROR "no Debian package with a copyright file holds ${dll}")
+  endif()
+  get_filename_component(name "${dll}" NAME)
+  if(name STREQUAL "libwinpthread-1.dll")
+    list(APPEND licenses "/usr/share/doc/${owner}/copyright:winpthreads.txt")
+  else()
+    list(APPEND licenses "/usr/share/doc/${owner}/copyright:GCC-runtime.txt")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES licenses)
+foreach(license IN LISTS licenses)
+  string(REGEX MATCH "^(.*):([^:]+)$" _ "${license}")
+  if(NOT EXISTS "${CMAKE_MATCH_1}")
+    message(FATAL_ERROR "${CMAKE_MATCH_1} is missing (a Qt built before tools/windows/qt.sh kept its licences?)")
+  endif()
+  install(FILES "${CMAKE_MATCH_1}" DESTINATION licenses RENAME "${CMAKE_MATCH_2}")
+endforeach()
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME zoridozo)
