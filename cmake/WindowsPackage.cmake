@@ -1,10 +1,13 @@
-# What a Windows user gets, as a zip to unpack and start zoridozo.exe from:
-# the program, the Qt and MinGW
+# What a Windows user gets, as a zip to unpack and start zoridozo.exe from
+# and as an installer (.msi) for Program Files: the program, the Qt and MinGW
 # runtime DLLs it loads, next to it, the Qt plugins it uses in the folders Qt
 # looks for them beside the program (the windows platform, the GIF and JPEG
 # readers of the banner and the photograph, and the Vista style, Qt's
 # default on Windows), and in licenses/ the licences of all of them.
 # Everything is stripped.
+#
+#   cpack -G ZIP --config <build>/CPackConfig.cmake       the zip
+#   cpack -G External --config <build>/CPackConfig.cmake  the .msi (wixl)
 install(TARGETS zoridozo RUNTIME DESTINATION .)
 foreach(plugin QWindowsIntegrationPlugin:platforms QGifPlugin:imageformats
                QJpegPlugin:imageformats QWindowsVistaStylePlugin:styles)
@@ -84,10 +87,34 @@ foreach(license IN LISTS licenses)
   install(FILES "${CMAKE_MATCH_1}" DESTINATION licenses RENAME "${CMAKE_MATCH_2}")
 endforeach()
 
+# The installer's fixed facts, for packaging/make-msi.py. The upgrade code
+# names the product to Windows Installer across all its versions: it must
+# never change, or a new version would be installed beside an old one.
+set(ZORIDOZO_MSI_PRODUCT ${PROJECT_BINARY_DIR}/msi-product.json)
+file(WRITE ${ZORIDOZO_MSI_PRODUCT} "{
+  \"name\": \"${PROJECT_DESCRIPTION}\",
+  \"summary\": \"Draws an audio sine wave, a radio-frequency carrier and the amplitude-modulated signal\",
+  \"manufacturer\": \"Example Developer\",
+  \"upgrade_code\": \"{83D3F07E-4753-40C0-958A-8D5A14CCC182}\",
+  \"program\": \"zoridozo.exe\",
+  \"icon\": \"${PROJECT_SOURCE_DIR}/assets/app-icon.ico\",
+  \"web_address\": \"${ZORIDOZO_PRODUCT_WEB_ADDRESS}\",
+  \"folder\": \"${PROJECT_DESCRIPTION}\"
+}
+")
+find_program(ZORIDOZO_PYTHON python3 REQUIRED)
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME zoridozo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Example Developer")
 set(CPACK_PACKAGE_FILE_NAME zoridozo-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# The installer: CPack stages the same install as the zip's and
+# cmake/MsiPackage.cmake hands it to packaging/make-msi.py.
+set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/MsiPackage.cmake)
+set(CPACK_ZORIDOZO_PYTHON ${ZORIDOZO_PYTHON})
+set(CPACK_ZORIDOZO_MAKE_MSI ${PROJECT_SOURCE_DIR}/packaging/make-msi.py)
+set(CPACK_ZORIDOZO_MSI_PRODUCT ${ZORIDOZO_MSI_PRODUCT})
 include(CPack)
