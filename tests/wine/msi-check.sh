@@ -47,10 +47,8 @@ fail() {
 for tool in msiinfo xdotool python3; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (tools/dev setup installs it)"
 done
-loader=/usr/lib/wine/wine64
-[ -x "$loader" ] || loader=$(command -v wine64 || command -v wine) || fail "Wine is not installed"
-server=$(dirname "$loader")/wineserver
-[ -x "$server" ] || server=$(command -v wineserver) || fail "no wineserver"
+# shellcheck source=new-prefix.sh
+. "$here/new-prefix.sh"
 
 fact() { python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$product" "$1"; }
 name=$(fact name) folder=$(fact folder) address=$(fact web_address) upgrade_code=$(fact upgrade_code)
@@ -63,20 +61,6 @@ unix_path() {
   local path=${1#[Cc]:\\}
   printf '%s/drive_c/%s' "$WINEPREFIX" "${path//\\//}"
 }
-
-rm -rf "$work"
-mkdir -p "$work/bin" || fail "cannot make $work"
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64 \
-  WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
-unset WINEPATH
-cleanup() { "$server" -k 2>/dev/null; }
-trap cleanup EXIT
-# The host's opener, which Wine hands web addresses to, records instead.
-printf -v record '%q' "$work/requests"
-printf '#!/bin/sh\necho "$*" >>%s\n' "$record" >"$work/bin/xdg-open"
-chmod +x "$work/bin/xdg-open"
-: >"$work/requests"
-export PATH="$work/bin:$PATH"
 
 # The package's own tables.
 version=$(property "$msi" ProductVersion)
@@ -94,8 +78,7 @@ shortcut=$(msiinfo export "$msi" Shortcut | tr -d '\r' | tail -n +4 | awk -F '\t
 say "$(basename "$msi"): version $version, per machine, x64, the Start-menu shortcut"
 
 started=$SECONDS
-"$loader" wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$work/wineboot.log")"
-"$server" -w
+new_prefix "$work"
 say "new prefix in $((SECONDS - started)) s"
 installed=$WINEPREFIX/drive_c/Program\ Files/$folder
 # links: every link named for the product in the prefix.
