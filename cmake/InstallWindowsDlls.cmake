@@ -4,8 +4,9 @@
 # a name found in none of them is Windows' own. Then strips every binary.
 # Windows matches DLL names without regard to case, so the search does too.
 #
-#   OBJDUMP, STRIP  MinGW's tools
-#   DLL_DIRS        the folders of Qt's and the compiler's runtime DLLs, "|" between
+#   OBJDUMP, STRIP     MinGW's tools
+#   DLL_DIRS           the folders of Qt's and the compiler's runtime DLLs, "|" between
+#   SOURCE_DATE_EPOCH  the time strip writes into the binaries' headers
 cmake_policy(VERSION 3.25)
 string(REPLACE "|" ";" DLL_DIRS "${DLL_DIRS}")
 foreach(dir IN LISTS DLL_DIRS)
@@ -42,6 +43,7 @@ while(queue)
 endwhile()
 
 # Debian's MinGW runtime DLLs carry their symbols (libstdc++-6.dll is 23 MB).
+set(ENV{SOURCE_DATE_EPOCH} "${SOURCE_DATE_EPOCH}")
 file(GLOB_RECURSE binaries "${CMAKE_INSTALL_PREFIX}/*.exe" "${CMAKE_INSTALL_PREFIX}/*.dll")
 foreach(binary IN LISTS binaries)
   execute_process(COMMAND "${STRIP}" --strip-all "${binary}" RESULT_VARIABLE failed)

@@ -16,9 +16,10 @@ if(NOT WIN32)
   install(TARGETS zoridozo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-# The Windows resources: the icon and the version record. The script is
-# written in every tree, so that tools/checks/40-package.sh can compile it
-# with MinGW's windres on Linux; only Windows builds link it.
+# The Windows resources: the icon, the version record and the application
+# manifest (packaging/zoridozo.manifest.in). The script is written in every
+# tree, so that tools/checks/40-package.sh can compile it with MinGW's
+# windres on Linux; only Windows builds link it.
 # The version shown as text is major.minor with two digits: 1.00.
 set(minor ${PROJECT_VERSION_MINOR})
 string(LENGTH "${minor}" minor_digits)
@@ -29,11 +30,16 @@ set(ZORIDOZO_RC_VERSION_TEXT ${PROJECT_VERSION_MAJOR}.${minor})
 set(ZORIDOZO_RC_VERSION_NUMBERS
     "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},${PROJECT_VERSION_TWEAK}")
 set(ZORIDOZO_RC_ICON ${PROJECT_SOURCE_DIR}/assets/app-icon.ico)
+set(ZORIDOZO_RC_MANIFEST ${PROJECT_BINARY_DIR}/zoridozo.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/zoridozo.manifest.in ${ZORIDOZO_RC_MANIFEST} @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/zoridozo.rc.in ${PROJECT_BINARY_DIR}/zoridozo.rc
                @ONLY)
 if(WIN32)
   enable_language(RC)
   target_sources(zoridozo PRIVATE ${PROJECT_BINARY_DIR}/zoridozo.rc)
+  # windres reports no dependencies: the files the script names are listed.
+  set_source_files_properties(${PROJECT_BINARY_DIR}/zoridozo.rc PROPERTIES OBJECT_DEPENDS
+                              "${ZORIDOZO_RC_ICON};${ZORIDOZO_RC_MANIFEST}")
   include(${PROJECT_SOURCE_DIR}/cmake/WindowsPackage.cmake)
   return()
 endif()

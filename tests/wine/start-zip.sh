@@ -20,27 +20,11 @@ fail() {
   echo "start-zip: FAIL: $*"
   exit 1
 }
-loader=/usr/lib/wine/wine64
-[ -x "$loader" ] || loader=$(command -v wine64 || command -v wine) || fail "Wine is not installed"
-server=$(dirname "$loader")/wineserver
-[ -x "$server" ] || server=$(command -v wineserver) || fail "no wineserver"
-
-rm -rf "$work"
-mkdir -p "$work/bin" || fail "cannot make $work"
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64 \
-  WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
-unset WINEPATH
-cleanup() { "$server" -k 2>/dev/null; }
-trap cleanup EXIT
-printf -v record '%q' "$work/requests"
-printf '#!/bin/sh\necho "$*" >>%s\n' "$record" >"$work/bin/xdg-open"
-chmod +x "$work/bin/xdg-open"
-: >"$work/requests"
-export PATH="$work/bin:$PATH"
+# shellcheck source=new-prefix.sh
+. "$(dirname "${BASH_SOURCE[0]}")/new-prefix.sh"
 
 started=$SECONDS
-"$loader" wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$work/wineboot.log")"
-"$server" -w
+new_prefix "$work"
 folder="$WINEPREFIX/drive_c/users/Public/Downloads"
 mkdir -p "$folder"
 unzip -q "$zip" -d "$folder" || fail "cannot unpack $zip"

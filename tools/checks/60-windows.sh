@@ -2,9 +2,11 @@
 # The Windows build: Qt for Windows from Debian's source (built once and
 # cached, tools/windows/qt.sh), the program, tests and tools cross-built in
 # build-windows/ with warnings as errors (tools/windows/build.sh), the
-# program checked to be a GUI-subsystem program, that tree's tests run under
-# Wine in one private X session, and waveform-trace's output on Windows
-# compared byte for byte with the Linux build's (tests/wine/compare-traces.py).
+# program checked to be a GUI-subsystem program with the manifest Windows
+# reads, that tree's tests run under Wine in one private X session,
+# waveform-trace's output on Windows compared byte for byte with the Linux
+# build's (tests/wine/compare-traces.py), the zip checked and started, and
+# the installer installed, started, upgraded and removed in new prefixes.
 #
 #   BUILD_DIR          the Linux tree whose tools the Windows ones are
 #                      compared with (default: build)
@@ -19,7 +21,7 @@ tree=${WINDOWS_BUILD_DIR:-$root/build-windows}
 
 missing=()
 for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump wine apt-get dpkg-source \
-  Xvfb openbox xprop xdotool unzip; do
+  Xvfb openbox xprop xdotool unzip wixl msiinfo wrestool; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -27,6 +29,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 77
 fi
 
+# Qt first, on its own, so that a first build's progress shows here.
+started=$SECONDS
+JOBS=$jobs bash "$root/tools/windows/qt.sh" >/dev/null || fail "Qt for Windows could not be built"
+say "Qt for Windows in $((SECONDS - started)) s"
 started=$SECONDS
 mkdir -p "$tree"
 JOBS=$jobs bash "$root/tools/windows/build.sh" "$tree" >/dev/null 2>"$tree/build.log" || {
@@ -39,6 +45,11 @@ program=$tree/ui/zoridozo.exe
 subsystem=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^Subsystem[[:space:]]*//p')
 [[ $subsystem == *"Windows GUI"* ]] || fail "zoridozo.exe is not a GUI program: subsystem $subsystem"
 say "zoridozo.exe: subsystem $subsystem"
+# The manifest, as Windows reads it: resource 1 of type 24 (RT_MANIFEST).
+wrestool -x --raw -t 24 -n 1 "$program" >"$tree/manifest.xml" 2>"$tree/manifest.log" && [ -s "$tree/manifest.xml" ] ||
+  fail "zoridozo.exe has no manifest (wrestool -l: $(wrestool -l "$program" 2>&1 | tr '\n' ' '))"
+say "zoridozo.exe: $(python3 "$root/tests/wine/check-manifest.py" "$tree/manifest.xml")" ||
+  fail "zoridozo.exe's manifest is not the one Windows 10 and 11 expect"
 
 # Every test of the tree under Wine, on one X server that they share.
 started=$SECONDS
@@ -66,17 +77,24 @@ linux_trace=$linux/tools/waveform-trace/waveform-trace
 }
 say "$(tail -n 1 "$tree/compare-traces.log")"
 
-# The zip a Windows user gets: what it holds, stripped, and started from a
-# new Wine prefix with nothing else.
+# The zip a Windows user gets: what it holds, stripped, with its licences,
+# and started from a new Wine prefix with nothing else.
+started=$SECONDS
 rm -rf "$tree/package"
-cpack -G ZIP --config "$tree/CPackConfig.cmake" -B "$tree/package" >"$tree/cpack.log" 2>&1 ||
-  fail "cpack could not make the zip: $(tail -n 20 "$tree/cpack.log")"
+cpack -G 'ZIP;External' --config "$tree/CPackConfig.cmake" -B "$tree/package" >"$tree/cpack.log" 2>&1 ||
+  fail "cpack could not make the zip and the installer: $(tail -n 20 "$tree/cpack.log")"
+rm -f "$tree"/package/*.json # the External generator's metadata, of no use beside the packages
+say "cpack made the zip and the installer in $((SECONDS - started)) s"
 zip=$(find "$tree/package" -maxdepth 1 -name 'zoridozo-*-windows-x86_64.zip' -print -quit)
 [ -n "$zip" ] || fail "cpack made no zoridozo-*-windows-x86_64.zip"
+msi=$(find "$tree/package" -maxdepth 1 -name 'zoridozo-*-windows-x86_64.msi' -print -quit)
+[ -n "$msi" ] || fail "cpack made no zoridozo-*-windows-x86_64.msi"
 listing=$(unzip -Z1 "$zip") || fail "unzip cannot read $zip"
 for file in zoridozo.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
   imageformats/qgif.dll imageformats/qjpeg.dll styles/qwindowsvistastyle.dll \
-  libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll; do
+  libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll licenses/README.txt licenses/zoridozo.txt \
+  licenses/LGPL-3.0.txt licenses/GPL-3.0.txt licenses/Qt-copyright.txt licenses/Qt-build.txt \
+  licenses/GCC-runtime.txt licenses/winpthreads.txt; do
   grep -q "^[^/]*/$file\$" <<<"$listing" || fail "the zip has no $file"
 done
 unpacked=$tree/zip-check/unpacked
@@ -88,9 +106,31 @@ while IFS= read -r -d '' binary; do
     fail "${binary#"$unpacked"/} in the zip is not stripped"
 done < <(find "$unpacked" -name '*.dll' -print0 -o -name '*.exe' -print0)
 say "$(basename "$zip"): $(grep -c . <<<"$listing") files, $(($(stat -c %s "$zip") / 1024)) KiB, stripped"
+# Each licence is the text it stands for.
+licenses=$(find "$unpacked" -mindepth 2 -maxdepth 2 -type d -name licenses -print -quit)
+for expected in "zoridozo.txt:MIT License" "LGPL-3.0.txt:GNU LESSER GENERAL PUBLIC LICENSE" \
+  "LGPL-3.0.txt:Version 3, 29 June 2007" "GPL-3.0.txt:GNU GENERAL PUBLIC LICENSE" \
+  "Qt-copyright.txt:Upstream-Name: qtbase" "GCC-runtime.txt:GCC RUNTIME LIBRARY EXCEPTION" \
+  "winpthreads.txt:Files: mingw-w64-libraries/winpthreads/" "Qt-build.txt:source: qt6-base"; do
+  grep -qF "${expected#*:}" "$licenses/${expected%%:*}" ||
+    fail "licenses/${expected%%:*} in the zip is not the text of \"${expected#*:}\""
+done
 "$tree/wine-run" --session bash "$root/tests/wine/start-zip.sh" "$zip" "$tree/zip-check/run" \
   >"$tree/zip-check.log" 2>&1 || {
   cat "$tree/zip-check.log" >&2
   fail "the zip did not start in a new Wine prefix"
 }
 say "$(grep 'main window' "$tree/zip-check.log")"
+
+# The installer, as a school's IT deploys it: the zip's files, silently
+# installed into Program Files of a new Wine prefix, started from its
+# Start-menu shortcut and ended by Exit, upgraded by a newer installer and
+# silently removed without a trace (tests/wine/msi-check.sh).
+started=$SECONDS
+"$tree/wine-run" --session bash "$root/tests/wine/msi-check.sh" "$msi" "$(dirname "$licenses")" \
+  "$tree/msi-product.json" "$root/packaging/make-msi.py" "$tree/tests/wine/process-exit.exe" "$tree/msi-check" \
+  >"$tree/msi-check.log" 2>&1 || {
+  cat "$tree/msi-check.log" >&2
+  fail "the installer failed under Wine (see $tree/msi-check.log)"
+}
+say "$(basename "$msi"): $(($(stat -c %s "$msi") / 1024)) KiB; installed, started, upgraded and removed under Wine in $((SECONDS - started)) s"

@@ -17,6 +17,14 @@
 # into place when it is complete, so an interrupted build is never taken for
 # a finished one. The newest two keys are kept.
 #
+# Beside the libraries the folder holds, in licenses/, the notices that go
+# with Qt's DLLs wherever they are shipped: Qt's LGPL-3 and the GPL-3 it
+# builds on, and Debian's record of the copyright holders and licences of
+# every file of the source, the bundled third-party libraries included.
+#
+# A build takes minutes (about 25 on two cores); it says every minute how
+# far it has got, and keeps each step's log in qt-windows-logs/ of the cache.
+#
 # JOBS sets the build's parallel jobs; XDG_CACHE_HOME is respected.
 set -euo pipefail
 
@@ -75,7 +83,11 @@ built_parts='^(src/(corelib|gui|widgets|testlib|platformsupport|entrypoint|tools
 
 mkdir -p "$cache"
 exec 9>"$cache/qt-windows.lock"
-flock 9 # one build at a time; a second run waits, then finds the first's result
+# One build at a time; a second run waits, then finds the first's result.
+if ! flock -n 9; then
+  say "waiting for another build of Qt for Windows to end (it holds $cache/qt-windows.lock)"
+  flock 9
+fi
 # Holding the lock, any work folder left is one of a build that was stopped.
 rm -rf "$cache"/.qt-windows-work.*
 
@@ -139,9 +151,13 @@ while read -r patch; do
   fi
 done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$work/debian/patches/series")
 
+# The notices shipped with the libraries, from the source and its debian/.
+notices=(LICENSES/LGPL-3.0-only.txt LICENSES/GPL-3.0-only.txt debian/copyright)
+
 key=$(
   {
     echo "$package $version"
+    echo "notices: ${notices[*]}"
     for patch in "${patches[@]}"; do
       echo "$patch $(sha256sum <"$work/debian/patches/$patch")"
     done
@@ -157,23 +173,57 @@ if [ -f "$prefix/zoridozo-qt.txt" ]; then
   exit 0
 fi
 
-say "building $package $version for Windows (${patches[*]:-no patch}) with $jobs jobs"
+logs=$cache/qt-windows-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+say "building $package $version for Windows (${patches[*]:-no patch}) with $jobs jobs: once, then"
+say "cached; it takes minutes (about 25 on two cores), and its logs are in $logs"
 started=$SECONDS
-dpkg-source --skip-patches -x "$dsc" "$work/src" >"$work/unpack.log" 2>&1 ||
-  die "dpkg-source failed: $(tail -n 5 "$work/unpack.log")"
+dpkg-source --skip-patches -x "$dsc" "$work/src" >"$logs/unpack.log" 2>&1 ||
+  die "dpkg-source failed: $(tail -n 5 "$logs/unpack.log")"
 for patch in "${patches[@]}"; do
-  patch -d "$work/src" -p1 --batch --forward <"$work/src/debian/patches/$patch" >>"$work/patch.log" ||
-    die "$patch does not apply: $(tail -n 5 "$work/patch.log")"
+  patch -d "$work/src" -p1 --batch --forward <"$work/src/debian/patches/$patch" >>"$logs/patch.log" ||
+    die "$patch does not apply: $(tail -n 5 "$logs/patch.log")"
 done
 install=$work/qt-windows-$key
+say "configuring ($logs/configure.log)"
 cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/MingwToolchain.cmake" \
   -DCMAKE_INSTALL_PREFIX="$install" -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${options[@]}" \
-  >"$work/configure.log" 2>&1 || die "configure failed: $(tail -n 20 "$work/configure.log")"
-cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
-  die "build failed: $(grep -m 5 -A 5 FAILED "$work/build.log")"
-cmake --install "$work/build" >"$work/install.log" 2>&1 ||
-  die "install failed: $(tail -n 5 "$work/install.log")"
+  >"$logs/configure.log" 2>&1 || die "configure failed: $(tail -n 20 "$logs/configure.log")"
+
+# ninja numbers its steps "[done/total]" in the log: once a minute, while
+# the build runs, the last number seen is reported.
+report_progress() {
+  local step sleeper
+  trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+  while :; do
+    sleep 60 &
+    sleeper=$!
+    wait "$sleeper"
+    step=$(tail -n 200 "$logs/build.log" 2>/dev/null | grep -o '^\[[0-9]*/[0-9]*\]' | tail -n 1)
+    step=${step#[}
+    step=${step%]}
+    [ -z "$step" ] ||
+      say "built $step steps ($((${step%/*} * 100 / ${step#*/})) %) in $(((SECONDS - started) / 60)) min"
+  done
+}
+say "building ($logs/build.log)"
+report_progress &
+reporter=$!
+trap 'kill "$reporter" 2>/dev/null || true; rm -rf "$work"' EXIT
+status=0
+cmake --build "$work/build" --parallel "$jobs" >"$logs/build.log" 2>&1 || status=$?
+kill "$reporter" 2>/dev/null || true
+wait "$reporter" 2>/dev/null || true
+[ "$status" -eq 0 ] || die "build failed (see $logs/build.log): $(grep -m 5 -A 5 FAILED "$logs/build.log")"
+cmake --install "$work/build" >"$logs/install.log" 2>&1 ||
+  die "install failed: $(tail -n 5 "$logs/install.log")"
+mkdir -p "$install/licenses"
+for notice in "${notices[@]}"; do
+  [ -f "$work/src/$notice" ] || die "the source has no $notice"
+  cp "$work/src/$notice" "$install/licenses/"
+done
 {
   echo "source: $package $version"
   echo "patches: ${patches[*]:-none}"
