@@ -174,7 +174,10 @@ void TextBoxTest::pixels_data() {
                {"12 digits", "123456789012"},
                {"0.5e3 Hz", "0.5e3 Hz"},
                {"Hebrew and digits", "שלום 50"},
-               {"Japanese", "日本語テキスト"}};
+               {"Japanese", "日本語テキスト"},
+               // Taller than the font: the line edit centres its line on the
+               // ink of the text, here in whatever face holds the marks.
+               {"stacked marks", "e\u0301\u0302 x\u0308\u0304"}};
   const char* states[] = {"unfocused", "focused", "all selected", "cursor at 1", "home"};
   for (const auto& [name, text] : texts) {
     for (const char* state : states) {

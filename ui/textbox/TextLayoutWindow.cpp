@@ -1,5 +1,6 @@
 #include "ui/textbox/TextLayoutWindow.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 
 namespace zoridozo {
@@ -69,6 +70,13 @@ void TextLayoutWindow::LayOut(int around, int line_width) {
     ++end;
   }
   QString shown = text.mid(start, end - start);
+  // The line edit measures its text as it is, before control characters are
+  // shown as blanks, with its composition after it.
+  const bool composing = model_.IsComposing() && cursor >= start && cursor <= end;
+  const QFontMetrics metrics(font_);
+  text_height_ =
+      std::max(metrics.height(),
+               metrics.boundingRect(composing ? shown + model_.Composition() : shown).height());
   for (QChar& c : shown) {
     if (ShownAsBlank(c)) {
       c = QLatin1Char(' ');
@@ -85,7 +93,7 @@ void TextLayoutWindow::LayOut(int around, int line_width) {
   option.setTextDirection(model_.Direction());
   option.setFlags(QTextOption::IncludeTrailingSpaces);
   layout_.setTextOption(option);
-  if (model_.IsComposing() && cursor >= start && cursor <= end) {
+  if (composing) {
     layout_.setPreeditArea(cursor - start, model_.Composition());
     QList<QTextLayout::FormatRange> formats = model_.CompositionFormats();
     for (QTextLayout::FormatRange& range : formats) {
