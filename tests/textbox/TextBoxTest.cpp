@@ -39,6 +39,8 @@ class TextBoxTest : public QObject {
   void contextMenu();
   void inputMethod();
   void accessibility();
+  void offsetAtPoint_data();
+  void offsetAtPoint();
   void longTextViewMatches_data();
   void longTextViewMatches();
   void undoOfALongText();
@@ -588,6 +590,53 @@ void TextBoxTest::accessibility() {
   editable->replaceText(0, 3, QStringLiteral("50"));
   QCOMPARE(pair.box->Text(), QString("50"));
   QCOMPARE(box->text(QAccessible::Value), QString("50"));
+}
+
+// A braille display's routing key or a screen reader's mouse review asks for
+// the character under a point: the character's own, from any pixel of its
+// rectangle, as the line edit answers at the middle of its own.
+void TextBoxTest::offsetAtPoint_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("50") << "50";
+  QTest::newRow("400") << "400";
+  QTest::newRow("0.5e3 Hz") << "0.5e3 Hz";
+  QTest::newRow("12 digits") << "123456789012";
+  QTest::newRow("narrow and wide") << "1.1 W;MmI";
+}
+
+void TextBoxTest::offsetAtPoint() {
+  QFETCH(QString, text);
+  // Left to right and wide enough for the whole text: the line edit's
+  // character rectangles leave out its margins and scroll, which a
+  // right-aligned text needs.
+  Pair pair(text, QSize(150, 19));
+  QVERIFY(pair.Active());
+  QAccessibleTextInterface* edit =
+      QAccessible::queryAccessibleInterface(pair.edit)->textInterface();
+  QAccessibleTextInterface* box = QAccessible::queryAccessibleInterface(pair.box)->textInterface();
+  QStringList wrong;
+  for (int i = 0; i < text.size(); ++i) {
+    const QRect on_edit = edit->characterRect(i);
+    const QRect on_box = box->characterRect(i);
+    QVERIFY(!on_edit.isEmpty() && !on_box.isEmpty());
+    const int y = on_box.center().y();
+    const int expected = edit->offsetAtPoint(QPoint(on_edit.x() + on_edit.width() / 2, y));
+    for (const int x : {on_box.left(), on_box.x() + on_box.width() / 2, on_box.right()}) {
+      const int got = box->offsetAtPoint(QPoint(x, y));
+      if (got != expected) {
+        wrong << QStringLiteral("%1 at x %2 of %3..%4: %5, the line edit %6")
+                     .arg(i)
+                     .arg(x - on_box.x())
+                     .arg(0)
+                     .arg(on_box.width() - 1)
+                     .arg(got)
+                     .arg(expected);
+      }
+    }
+  }
+  QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+  // Outside the box no character is under the point.
+  QCOMPARE(box->offsetAtPoint(pair.box->mapToGlobal(QPoint(-1, 5))), -1);
 }
 
 // With a text far longer than the window it lays out, the box shows what the

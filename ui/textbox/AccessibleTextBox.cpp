@@ -243,7 +243,7 @@ int AccessibleTextBox::offsetAtPoint(const QPoint& point) const {
   if (!Box()->rect().contains(local)) {
     return -1;
   }
-  return Box()->PositionAt(local.x());
+  return Box()->CharacterAt(local.x());
 }
 
 void AccessibleTextBox::scrollToSubstring(int start, int end) {

@@ -128,6 +128,10 @@ int TextBox::PositionAt(int x) {
   return window_.PositionAt(ViewX(x), LineWidth());
 }
 
+int TextBox::CharacterAt(int x) {
+  return window_.CharacterAt(ViewX(x), LineWidth());
+}
+
 std::pair<int, int> TextBox::BoundaryAround(int position, int kind) const {
   const QString& text = model_.Text();
   position = std::clamp(position, 0, model_.Size());

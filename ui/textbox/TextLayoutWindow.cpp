@@ -155,10 +155,21 @@ int TextLayoutWindow::LinePositionAt(int x, int line_width) {
 }
 
 int TextLayoutWindow::PositionAt(int x, int line_width) {
+  return TextPosition(LinePositionAt(x, line_width));
+}
+
+int TextLayoutWindow::CharacterAt(int x, int line_width) {
+  // Between characters the nearest boundary would answer the next character
+  // from the middle of one on; a pixel belongs to the character its centre
+  // lies on, as the rounded character rectangles give it.
+  Ensure(line_width);
+  return TextPosition(start_ + Line().xToCursor(x + hscroll_ + 0.5, QTextLine::CursorOnCharacter));
+}
+
+int TextLayoutWindow::TextPosition(int at) const noexcept {
   // The laid-out line holds the composition at the cursor: a position on it
   // is the cursor's, one after it lies that much further along the line than
   // in the text.
-  const int at = LinePositionAt(x, line_width);
   const int cursor = model_.Cursor();
   const auto composed = static_cast<int>(model_.Composition().size());
   if (at <= cursor) {

@@ -66,6 +66,11 @@ class TextLayoutWindow {
   // The text position at a view x: a line position on the composition is the
   // cursor's.
   [[nodiscard]] int PositionAt(int x, int line_width);
+  // The text position of the character under the pixel column at a view x:
+  // the one whose extent holds the column's centre (the size of the window's
+  // text past its end, as the cursor's place there), the cursor's on the
+  // composition.
+  [[nodiscard]] int CharacterAt(int x, int line_width);
   // The left and right of the character at `position`, before the scroll;
   // empty outside the window.
   [[nodiscard]] std::optional<std::pair<int, int>> CharacterSpan(int position, int line_width);
@@ -77,6 +82,8 @@ class TextLayoutWindow {
  private:
   void LayOut(int around, int line_width);
   void EnsureAround(int position, int line_width);
+  // From a position in the laid-out line to one in the text.
+  [[nodiscard]] int TextPosition(int at) const noexcept;
 
   const TextBoxModel& model_;
   QTextLayout layout_;
