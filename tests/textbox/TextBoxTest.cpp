@@ -16,6 +16,7 @@
 
 #include "SideBySide.h"
 #include "ui/common/CaptionFont.h"
+#include "ui/textbox/AccessibleTextBox.h"
 #include "ui/textbox/TextBox.h"
 
 // The text box against Qt's line edit, side by side with the same font, size
@@ -41,6 +42,8 @@ class TextBoxTest : public QObject {
   void accessibility();
   void offsetAtPoint_data();
   void offsetAtPoint();
+  void screenReaderEditsStayBounded_data();
+  void screenReaderEditsStayBounded();
   void longTextViewMatches_data();
   void longTextViewMatches();
   void undoOfALongText();
@@ -637,6 +640,74 @@ void TextBoxTest::offsetAtPoint() {
   QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
   // Outside the box no character is under the point.
   QCOMPARE(box->offsetAtPoint(pair.box->mapToGlobal(QPoint(-1, 5))), -1);
+}
+
+// A screen reader's edits of "50": Qt's bridge pads an inserted text to the
+// length asked, and
+// makes an AT-SPI paste an insert and SetTextContents a replacement. The box
+// takes what was given and refuses, untouched and at once, an edit that
+// would make its text longer than it holds.
+void TextBoxTest::screenReaderEditsStayBounded_data() {
+  QTest::addColumn<QString>("call");
+  QTest::addColumn<int>("start");
+  QTest::addColumn<int>("end");
+  QTest::addColumn<QString>("text");      // given, then
+  QTest::addColumn<qsizetype>("sevens");  // this many 7s after it
+  QTest::addColumn<qsizetype>("length");  // the length asked, -1: the text's own
+  QTest::addColumn<qsizetype>("size");    // the box's text after the edit
+  QTest::addColumn<QString>("begins");    // and how it begins
+  constexpr qsizetype bound = zoridozo::AccessibleTextBox::MaxUnits;
+  QTest::newRow("insert padded to a million")
+      << "insert" << 0 << 0 << "1" << qsizetype{0} << qsizetype{1000000} << qsizetype{3} << "150";
+  QTest::newRow("insert padded to 2^31 - 1")
+      << "insert" << 0 << 0 << "1" << qsizetype{0} << qsizetype{2147483647} << qsizetype{2} << "50";
+  QTest::newRow("a paste of 1 MiB") << "insert" << 2 << 2 << "" << qsizetype{1 << 20}
+                                    << qsizetype{-1} << qsizetype{2 + (1 << 20)} << "5077";
+  QTest::newRow("an insert up to the bound")
+      << "insert" << 2 << 2 << "" << bound - 2 << qsizetype{-1} << bound << "5077";
+  QTest::newRow("an insert one past the bound")
+      << "insert" << 2 << 2 << "" << bound - 1 << qsizetype{-1} << qsizetype{2} << "50";
+  QTest::newRow("a replacement of all up to the bound")
+      << "replace" << 0 << 2 << "" << bound << qsizetype{-1} << bound << "7777";
+  QTest::newRow("a replacement past the bound")
+      << "replace" << 0 << 1 << "" << bound << qsizetype{-1} << qsizetype{2} << "50";
+  QTest::newRow("a new value past the bound")
+      << "value" << 0 << 0 << "" << bound + 1 << qsizetype{-1} << qsizetype{2} << "50";
+}
+
+void TextBoxTest::screenReaderEditsStayBounded() {
+  QFETCH(QString, call);
+  QFETCH(int, start);
+  QFETCH(int, end);
+  QFETCH(QString, text);
+  QFETCH(qsizetype, sevens);
+  QFETCH(qsizetype, length);
+  QFETCH(qsizetype, size);
+  QFETCH(QString, begins);
+  TextBox box;
+  box.SetText(QStringLiteral("50"));
+  text += QString(sevens, QLatin1Char('7'));
+  // The bridge's resize() leaves the padding uninitialised: NULs in fresh
+  // memory, as a length of a million gets. Past the bound the box must not
+  // read it at all, so it is left as the bridge leaves it, 4 GiB untouched.
+  if (length > zoridozo::AccessibleTextBox::MaxUnits) {
+    text.resize(length);
+  } else if (length >= 0) {
+    text.resize(length, QChar(0));
+  }
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&box);
+  if (call == "insert") {
+    face->editableTextInterface()->insertText(start, text);
+  } else if (call == "replace") {
+    face->editableTextInterface()->replaceText(start, end, text);
+  } else {
+    face->setText(QAccessible::Value, text);
+  }
+  text = QString();
+  QCOMPARE(face->textInterface()->characterCount(), size);
+  QCOMPARE(box.Text().size(), size);
+  QCOMPARE(box.Text().left(begins.size()), begins);
+  QVERIFY(!box.Text().contains(QChar(0)));
 }
 
 // With a text far longer than the window it lays out, the box shows what the
