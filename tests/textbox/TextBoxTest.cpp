@@ -600,18 +600,24 @@ void TextBoxTest::accessibility() {
 // rectangle, as the line edit answers at the middle of its own.
 void TextBoxTest::offsetAtPoint_data() {
   QTest::addColumn<QString>("text");
-  QTest::newRow("50") << "50";
-  QTest::newRow("400") << "400";
-  QTest::newRow("0.5e3 Hz") << "0.5e3 Hz";
-  QTest::newRow("12 digits") << "123456789012";
-  QTest::newRow("narrow and wide") << "1.1 W;MmI";
+  QTest::addColumn<bool>("oracle");  // whether the line edit answers right
+  QTest::newRow("50") << "50" << true;
+  QTest::newRow("400") << "400" << true;
+  QTest::newRow("0.5e3 Hz") << "0.5e3 Hz" << true;
+  QTest::newRow("12 digits") << "123456789012" << true;
+  QTest::newRow("narrow and wide") << "1.1 W;MmI" << true;
+  // The line edit's character rectangles run from a character's leading
+  // edge the wrong way where it is right to left, and leave out the scroll
+  // of a right-aligned text: each character's own is the oracle there.
+  QTest::newRow("Hebrew and digits") << QString::fromUtf8("שלום 50") << false;
+  QTest::newRow("Hz and Hebrew") << QString::fromUtf8("Hz שלום 7") << false;
 }
 
 void TextBoxTest::offsetAtPoint() {
   QFETCH(QString, text);
-  // Left to right and wide enough for the whole text: the line edit's
-  // character rectangles leave out its margins and scroll, which a
-  // right-aligned text needs.
+  QFETCH(bool, oracle);
+  // Wide enough for the whole text: the line edit's character rectangles
+  // leave out its margins and scroll.
   Pair pair(text, QSize(150, 19));
   QVERIFY(pair.Active());
   QAccessibleTextInterface* edit =
@@ -623,11 +629,12 @@ void TextBoxTest::offsetAtPoint() {
     const QRect on_box = box->characterRect(i);
     QVERIFY(!on_edit.isEmpty() && !on_box.isEmpty());
     const int y = on_box.center().y();
-    const int expected = edit->offsetAtPoint(QPoint(on_edit.x() + on_edit.width() / 2, y));
+    const int expected =
+        oracle ? edit->offsetAtPoint(QPoint(on_edit.x() + on_edit.width() / 2, y)) : i;
     for (const int x : {on_box.left(), on_box.x() + on_box.width() / 2, on_box.right()}) {
       const int got = box->offsetAtPoint(QPoint(x, y));
       if (got != expected) {
-        wrong << QStringLiteral("%1 at x %2 of %3..%4: %5, the line edit %6")
+        wrong << QStringLiteral("%1 at x %2 of %3..%4: %5, not %6")
                      .arg(i)
                      .arg(x - on_box.x())
                      .arg(0)

@@ -1,6 +1,7 @@
 #include "ui/textbox/TextLayoutWindow.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <algorithm>
 
 namespace zoridozo {
@@ -183,10 +184,26 @@ std::optional<std::pair<int, int>> TextLayoutWindow::CharacterSpan(int position,
   if (position < start_ || position >= end_) {
     return std::nullopt;
   }
+  // The glyph runs' extents, not the cursor's places either side: where the
+  // direction changes, the cursor between two characters stands at the edge
+  // of the run of the line's direction, away from one of them.
   const QTextLine line = Line();
-  const qreal x1 = line.cursorToX(position - start_);
-  const qreal x2 = line.cursorToX(position - start_ + 1);
-  return std::pair{qRound(std::min(x1, x2)), qRound(std::max(x1, x2))};
+  qreal left = 0;
+  qreal right = 0;
+  bool found = false;
+  for (const QGlyphRun& run : line.glyphRuns(position - start_, 1)) {
+    const QRectF extent = run.boundingRect();
+    left = found ? std::min(left, extent.left()) : extent.left();
+    right = found ? std::max(right, extent.right()) : extent.right();
+    found = true;
+  }
+  if (!found) {
+    const qreal x1 = line.cursorToX(position - start_);
+    const qreal x2 = line.cursorToX(position - start_ + 1);
+    left = std::min(x1, x2);
+    right = std::max(x1, x2);
+  }
+  return std::pair{qRound(left), qRound(right)};
 }
 
 void TextLayoutWindow::Scroll(int line_width, Qt::Alignment alignment) {
