@@ -22,7 +22,7 @@ only (no mouse, no keyboard):
     (and that they are usable again once it is hidden): pressing a draw
     button, Exit or the other About button, or editing a box, does nothing;
   - an insert padded by the bridge to 2^31 - 1 characters is refused at
-    once, one padded to a million inserts its one character;
+    once, and the next insert is taken;
   - the product window's link is a link whose press action asks once for
     ADDRESS, the window staying shown; a text's press action hides it, and
     the hidden window's link then asks for nothing;
@@ -496,20 +496,19 @@ def scenario(session, screen, address):
     say("the warning leaves the modulated area's description as it was")
     screen.set_text(af_box, "50")
 
-    # Qt's bridge pads an inserted text to the length asked: the box takes
-    # what was given, and refuses at once what it could not hold (libatspi
-    # gives up on a call after 800 ms).
+    # Qt's bridge pads an inserted text to the length asked, with memory it
+    # leaves uninitialised (NULs when fresh, anything under AddressSanitizer):
+    # the box refuses at once a text it could not hold, without reading it
+    # (libatspi gives up on a call after 800 ms), and takes the next insert.
     editable = af_box.queryEditableText()
     editable.insertText(0, "1", 2**31 - 1)
     count = af_box.queryText().characterCount
     expect(count == 2 and screen.text_of(af_box) == "50",
            f"an insert padded to 2^31 - 1 left {count} characters")
-    editable.insertText(0, "1", 1000000)
-    count = af_box.queryText().characterCount
-    expect(count == 3 and screen.text_of(af_box) == "150",
-           f"an insert padded to a million left {count} characters")
+    editable.insertText(0, "1", 1)
+    expect(screen.text_of(af_box) == "150", f"the next insert left \"{screen.text_of(af_box)}\"")
     screen.set_text(af_box, "50")
-    say("inserts padded to 2^31 - 1 and to a million: refused, and \"1\" inserted")
+    say("an insert padded to 2^31 - 1 refused at once, the next one taken")
 
     refusing = [name for name, (role, _, _) in control_table().items() if role != "label"]
 
