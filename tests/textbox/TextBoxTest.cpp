@@ -663,7 +663,7 @@ void TextBoxTest::screenReaderEditsStayBounded_data() {
   QTest::addColumn<qsizetype>("length");  // the length asked, -1: the text's own
   QTest::addColumn<qsizetype>("size");    // the box's text after the edit
   QTest::addColumn<QString>("begins");    // and how it begins
-  constexpr qsizetype bound = zoridozo::AccessibleTextBox::MaxUnits;
+  constexpr qsizetype Bound = zoridozo::AccessibleTextBox::MaxUnits;
   QTest::newRow("insert padded to a million")
       << "insert" << 0 << 0 << "1" << qsizetype{0} << qsizetype{1000000} << qsizetype{3} << "150";
   QTest::newRow("insert padded to 2^31 - 1")
@@ -671,15 +671,15 @@ void TextBoxTest::screenReaderEditsStayBounded_data() {
   QTest::newRow("a paste of 1 MiB") << "insert" << 2 << 2 << "" << qsizetype{1 << 20}
                                     << qsizetype{-1} << qsizetype{2 + (1 << 20)} << "5077";
   QTest::newRow("an insert up to the bound")
-      << "insert" << 2 << 2 << "" << bound - 2 << qsizetype{-1} << bound << "5077";
+      << "insert" << 2 << 2 << "" << Bound - 2 << qsizetype{-1} << Bound << "5077";
   QTest::newRow("an insert one past the bound")
-      << "insert" << 2 << 2 << "" << bound - 1 << qsizetype{-1} << qsizetype{2} << "50";
+      << "insert" << 2 << 2 << "" << Bound - 1 << qsizetype{-1} << qsizetype{2} << "50";
   QTest::newRow("a replacement of all up to the bound")
-      << "replace" << 0 << 2 << "" << bound << qsizetype{-1} << bound << "7777";
+      << "replace" << 0 << 2 << "" << Bound << qsizetype{-1} << Bound << "7777";
   QTest::newRow("a replacement past the bound")
-      << "replace" << 0 << 1 << "" << bound << qsizetype{-1} << qsizetype{2} << "50";
+      << "replace" << 0 << 1 << "" << Bound << qsizetype{-1} << qsizetype{2} << "50";
   QTest::newRow("a new value past the bound")
-      << "value" << 0 << 0 << "" << bound + 1 << qsizetype{-1} << qsizetype{2} << "50";
+      << "value" << 0 << 0 << "" << Bound + 1 << qsizetype{-1} << qsizetype{2} << "50";
 }
 
 void TextBoxTest::screenReaderEditsStayBounded() {
