@@ -162,9 +162,20 @@ int TextLayoutWindow::PositionAt(int x, int line_width) {
 int TextLayoutWindow::CharacterAt(int x, int line_width) {
   // Between characters the nearest boundary would answer the next character
   // from the middle of one on; a pixel belongs to the character its centre
-  // lies on, as the rounded character rectangles give it.
+  // lies on. The glyph extents the rectangles come from and the line's own
+  // hit test may round a pixel apart (the trailing letter spacing of the
+  // last character lies past the line's width), so the answer is the
+  // character beside the hit whose rectangle holds the pixel.
   Ensure(line_width);
-  return TextPosition(start_ + Line().xToCursor(x + hscroll_ + 0.5, QTextLine::CursorOnCharacter));
+  const int column = x + hscroll_;
+  const int on = Line().xToCursor(column + 0.5, QTextLine::CursorOnCharacter);
+  for (const int candidate : {on, on - 1, on + 1}) {
+    const auto span = LineSpan(candidate);
+    if (span && column >= span->first && column < span->second) {
+      return TextPosition(start_ + candidate);
+    }
+  }
+  return TextPosition(start_ + on);
 }
 
 int TextLayoutWindow::TextPosition(int at) const noexcept {
@@ -184,6 +195,13 @@ std::optional<std::pair<int, int>> TextLayoutWindow::CharacterSpan(int position,
   if (position < start_ || position >= end_) {
     return std::nullopt;
   }
+  return LineSpan(position - start_);
+}
+
+std::optional<std::pair<int, int>> TextLayoutWindow::LineSpan(int at) const {
+  if (at < 0 || at >= end_ - start_) {
+    return std::nullopt;
+  }
   // The glyph runs' extents, not the cursor's places either side: where the
   // direction changes, the cursor between two characters stands at the edge
   // of the run of the line's direction, away from one of them.
@@ -191,15 +209,15 @@ std::optional<std::pair<int, int>> TextLayoutWindow::CharacterSpan(int position,
   qreal left = 0;
   qreal right = 0;
   bool found = false;
-  for (const QGlyphRun& run : line.glyphRuns(position - start_, 1)) {
+  for (const QGlyphRun& run : line.glyphRuns(at, 1)) {
     const QRectF extent = run.boundingRect();
     left = found ? std::min(left, extent.left()) : extent.left();
     right = found ? std::max(right, extent.right()) : extent.right();
     found = true;
   }
   if (!found) {
-    const qreal x1 = line.cursorToX(position - start_);
-    const qreal x2 = line.cursorToX(position - start_ + 1);
+    const qreal x1 = line.cursorToX(at);
+    const qreal x2 = line.cursorToX(at + 1);
     left = std::min(x1, x2);
     right = std::max(x1, x2);
   }

@@ -82,6 +82,9 @@ class TextLayoutWindow {
  private:
   void LayOut(int around, int line_width);
   void EnsureAround(int position, int line_width);
+  // The left and right of the character at a position of the laid-out
+  // window, before the scroll; empty outside it.
+  [[nodiscard]] std::optional<std::pair<int, int>> LineSpan(int at) const;
   // From a position in the laid-out line to one in the text.
   [[nodiscard]] int TextPosition(int at) const noexcept;
 
