@@ -21,6 +21,8 @@ only (no mouse, no keyboard):
     window's buttons, boxes and picture areas tell that they are unusable
     (and that they are usable again once it is hidden): pressing a draw
     button, Exit or the other About button, or editing a box, does nothing;
+  - an insert padded by the bridge to 2^31 - 1 characters is refused at
+    once, and the next insert is taken;
   - the product window's link is a link whose press action asks once for
     ADDRESS, the window staying shown; a text's press action hides it, and
     the hidden window's link then asks for nothing;
@@ -516,6 +518,23 @@ class Walk:
         say("the warning leaves the modulated area's description as it was")
         screen.set_text(self.af_box, "50")
 
+    def padded_insert(self):
+        # Qt's bridge pads an inserted text to the length asked, with memory it
+        # leaves uninitialised (NULs when fresh, anything under AddressSanitizer):
+        # the box refuses at once a text it could not hold, without reading it
+        # (libatspi gives up on a call after 800 ms), and takes the next insert.
+        screen, af_box = self.screen, self.af_box
+        editable = af_box.queryEditableText()
+        editable.insertText(0, "1", 2**31 - 1)
+        count = af_box.queryText().characterCount
+        expect(count == 2 and screen.text_of(af_box) == "50",
+               f"an insert padded to 2^31 - 1 left {count} characters")
+        editable.insertText(0, "1", 1)
+        expect(screen.text_of(af_box) == "150",
+               f"the next insert left \"{screen.text_of(af_box)}\"")
+        screen.set_text(af_box, "50")
+        say("an insert padded to 2^31 - 1 refused at once, the next one taken")
+
     def refused_while_shown(self, title, since):
         """Everything a screen reader might do to the main window does nothing."""
         screen, session = self.screen, self.session
@@ -650,6 +669,7 @@ def scenario(session, screen, address):
     walk.controls_at_start()
     walk.three_drawings()
     walk.warning()
+    walk.padded_insert()
     walk.product_window()
     walk.author_window()
     walk.exit_button()

@@ -16,6 +16,7 @@
 
 #include "SideBySide.h"
 #include "ui/common/CaptionFont.h"
+#include "ui/textbox/AccessibleTextBox.h"
 #include "ui/textbox/TextBox.h"
 
 // The text box against Qt's line edit, side by side with the same font, size
@@ -39,6 +40,10 @@ class TextBoxTest : public QObject {
   void contextMenu();
   void inputMethod();
   void accessibility();
+  void offsetAtPoint_data();
+  void offsetAtPoint();
+  void screenReaderEditsStayBounded_data();
+  void screenReaderEditsStayBounded();
   void longTextViewMatches_data();
   void longTextViewMatches();
   void undoOfALongText();
@@ -174,7 +179,10 @@ void TextBoxTest::pixels_data() {
                {"12 digits", "123456789012"},
                {"0.5e3 Hz", "0.5e3 Hz"},
                {"Hebrew and digits", "שלום 50"},
-               {"Japanese", "日本語テキスト"}};
+               {"Japanese", "日本語テキスト"},
+               // Taller than the font: the line edit centres its line on the
+               // ink of the text, here in whatever face holds the marks.
+               {"stacked marks", "e\u0301\u0302 x\u0308\u0304"}};
   const char* states[] = {"unfocused", "focused", "all selected", "cursor at 1", "home"};
   for (const auto& [name, text] : texts) {
     for (const char* state : states) {
@@ -585,6 +593,128 @@ void TextBoxTest::accessibility() {
   editable->replaceText(0, 3, QStringLiteral("50"));
   QCOMPARE(pair.box->Text(), QString("50"));
   QCOMPARE(box->text(QAccessible::Value), QString("50"));
+}
+
+// A braille display's routing key or a screen reader's mouse review asks for
+// the character under a point: the character's own, from any pixel of its
+// rectangle, as the line edit answers at the middle of its own.
+void TextBoxTest::offsetAtPoint_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("oracle");  // whether the line edit answers right
+  QTest::newRow("50") << "50" << true;
+  QTest::newRow("400") << "400" << true;
+  QTest::newRow("0.5e3 Hz") << "0.5e3 Hz" << true;
+  QTest::newRow("12 digits") << "123456789012" << true;
+  QTest::newRow("narrow and wide") << "1.1 W;MmI" << true;
+  // The line edit's character rectangles run from a character's leading
+  // edge the wrong way where it is right to left, and leave out the scroll
+  // of a right-aligned text: each character's own is the oracle there.
+  QTest::newRow("Hebrew and digits") << QString::fromUtf8("שלום 50") << false;
+  QTest::newRow("Hz and Hebrew") << QString::fromUtf8("Hz שלום 7") << false;
+}
+
+void TextBoxTest::offsetAtPoint() {
+  QFETCH(QString, text);
+  QFETCH(bool, oracle);
+  // Wide enough for the whole text: the line edit's character rectangles
+  // leave out its margins and scroll.
+  Pair pair(text, QSize(150, 19));
+  QVERIFY(pair.Active());
+  QAccessibleTextInterface* edit =
+      QAccessible::queryAccessibleInterface(pair.edit)->textInterface();
+  QAccessibleTextInterface* box = QAccessible::queryAccessibleInterface(pair.box)->textInterface();
+  QStringList wrong;
+  for (int i = 0; i < text.size(); ++i) {
+    const QRect on_edit = edit->characterRect(i);
+    const QRect on_box = box->characterRect(i);
+    QVERIFY(!on_edit.isEmpty() && !on_box.isEmpty());
+    const int y = on_box.center().y();
+    const int expected =
+        oracle ? edit->offsetAtPoint(QPoint(on_edit.x() + on_edit.width() / 2, y)) : i;
+    for (const int x : {on_box.left(), on_box.x() + on_box.width() / 2, on_box.right()}) {
+      const int got = box->offsetAtPoint(QPoint(x, y));
+      if (got != expected) {
+        wrong << QStringLiteral("%1 at x %2 of %3..%4: %5, not %6")
+                     .arg(i)
+                     .arg(x - on_box.x())
+                     .arg(0)
+                     .arg(on_box.width() - 1)
+                     .arg(got)
+                     .arg(expected);
+      }
+    }
+  }
+  QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+  // Outside the box no character is under the point.
+  QCOMPARE(box->offsetAtPoint(pair.box->mapToGlobal(QPoint(-1, 5))), -1);
+}
+
+// A screen reader's edits of "50": Qt's bridge pads an inserted text to the
+// length asked, and
+// makes an AT-SPI paste an insert and SetTextContents a replacement. The box
+// takes what was given and refuses, untouched and at once, an edit that
+// would make its text longer than it holds.
+void TextBoxTest::screenReaderEditsStayBounded_data() {
+  QTest::addColumn<QString>("call");
+  QTest::addColumn<int>("start");
+  QTest::addColumn<int>("end");
+  QTest::addColumn<QString>("text");      // given, then
+  QTest::addColumn<qsizetype>("sevens");  // this many 7s after it
+  QTest::addColumn<qsizetype>("length");  // the length asked, -1: the text's own
+  QTest::addColumn<qsizetype>("size");    // the box's text after the edit
+  QTest::addColumn<QString>("begins");    // and how it begins
+  constexpr qsizetype Bound = zoridozo::AccessibleTextBox::MaxUnits;
+  QTest::newRow("insert padded to a million")
+      << "insert" << 0 << 0 << "1" << qsizetype{0} << qsizetype{1000000} << qsizetype{3} << "150";
+  QTest::newRow("insert padded to 2^31 - 1")
+      << "insert" << 0 << 0 << "1" << qsizetype{0} << qsizetype{2147483647} << qsizetype{2} << "50";
+  QTest::newRow("a paste of 1 MiB") << "insert" << 2 << 2 << "" << qsizetype{1 << 20}
+                                    << qsizetype{-1} << qsizetype{2 + (1 << 20)} << "5077";
+  QTest::newRow("an insert up to the bound")
+      << "insert" << 2 << 2 << "" << Bound - 2 << qsizetype{-1} << Bound << "5077";
+  QTest::newRow("an insert one past the bound")
+      << "insert" << 2 << 2 << "" << Bound - 1 << qsizetype{-1} << qsizetype{2} << "50";
+  QTest::newRow("a replacement of all up to the bound")
+      << "replace" << 0 << 2 << "" << Bound << qsizetype{-1} << Bound << "7777";
+  QTest::newRow("a replacement past the bound")
+      << "replace" << 0 << 1 << "" << Bound << qsizetype{-1} << qsizetype{2} << "50";
+  QTest::newRow("a new value past the bound")
+      << "value" << 0 << 0 << "" << Bound + 1 << qsizetype{-1} << qsizetype{2} << "50";
+}
+
+void TextBoxTest::screenReaderEditsStayBounded() {
+  QFETCH(QString, call);
+  QFETCH(int, start);
+  QFETCH(int, end);
+  QFETCH(QString, text);
+  QFETCH(qsizetype, sevens);
+  QFETCH(qsizetype, length);
+  QFETCH(qsizetype, size);
+  QFETCH(QString, begins);
+  TextBox box;
+  box.SetText(QStringLiteral("50"));
+  text += QString(sevens, QLatin1Char('7'));
+  // The bridge's resize() leaves the padding uninitialised: NULs in fresh
+  // memory, as a length of a million gets. Past the bound the box must not
+  // read it at all, so it is left as the bridge leaves it, 4 GiB untouched.
+  if (length > zoridozo::AccessibleTextBox::MaxUnits) {
+    text.resize(length);
+  } else if (length >= 0) {
+    text.resize(length, QChar(0));
+  }
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&box);
+  if (call == "insert") {
+    face->editableTextInterface()->insertText(start, text);
+  } else if (call == "replace") {
+    face->editableTextInterface()->replaceText(start, end, text);
+  } else {
+    face->setText(QAccessible::Value, text);
+  }
+  text = QString();
+  QCOMPARE(face->textInterface()->characterCount(), size);
+  QCOMPARE(box.Text().size(), size);
+  QCOMPARE(box.Text().left(begins.size()), begins);
+  QVERIFY(!box.Text().contains(QChar(0)));
 }
 
 // With a text far longer than the window it lays out, the box shows what the

@@ -46,9 +46,12 @@ std::pair<int, int> Range(const QString& text, int start, int end) {
   return {Position(text, start), Position(text, end, true)};
 }
 
-// `text` without the halves of surrogate pairs that have lost their other
-// half (the bridge cuts an inserted text to a length in UTF-16 units).
-QString WholePairs(const QString& text) {
+// `text` as an edit from a screen reader may put it in: without the halves
+// of surrogate pairs that have lost their other half (the bridge cuts an
+// inserted text to the length asked, in UTF-16 units) and without NULs,
+// which D-Bus strings never hold: the bridge pads a text shorter than the
+// length asked with them.
+QString Insertable(const QString& text) {
   QString whole;
   whole.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -56,11 +59,18 @@ QString WholePairs(const QString& text) {
     if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
       whole.append(unit);
       whole.append(text.at(++i));
-    } else if (!unit.isSurrogate()) {
+    } else if (!unit.isSurrogate() && !unit.isNull()) {
       whole.append(unit);
     }
   }
   return whole;
+}
+
+// Whether replacing `removed` of the box's `size` units by `inserted` units
+// keeps the text within the bound, in 64 bits whatever the sizes. Asked
+// before the text is read: the bridge's padding is never touched.
+bool Fits(qsizetype size, qsizetype removed, qsizetype inserted) {
+  return inserted <= AccessibleTextBox::MaxUnits - (size - removed);
 }
 
 }  // namespace
@@ -92,8 +102,8 @@ void AccessibleTextBox::setText(QAccessible::Text kind, const QString& text) {
     AccessibleControl::setText(kind, text);
     return;
   }
-  if (Usable()) {
-    Box()->SetText(text);
+  if (Usable() && Fits(0, 0, text.size())) {
+    Box()->SetText(Insertable(text));
   }
 }
 
@@ -243,7 +253,7 @@ int AccessibleTextBox::offsetAtPoint(const QPoint& point) const {
   if (!Box()->rect().contains(local)) {
     return -1;
   }
-  return Box()->PositionAt(local.x());
+  return Box()->CharacterAt(local.x());
 }
 
 void AccessibleTextBox::scrollToSubstring(int start, int end) {
@@ -278,13 +288,17 @@ void AccessibleTextBox::deleteText(int start, int end) {
 }
 
 void AccessibleTextBox::insertText(int offset, const QString& text) {
-  if (!Usable()) {
+  if (!Usable() || !Fits(Box()->Text().size(), 0, text.size())) {
+    return;
+  }
+  const QString inserted = Insertable(text);
+  if (inserted.isEmpty()) {
     return;
   }
   // Clamped: SetCursorPosition() ignores a position past the end, and the
   // text would go in at the cursor.
   Box()->SetCursorPosition(Position(Box()->Text(), offset));
-  Box()->Insert(WholePairs(text));
+  Box()->Insert(inserted);
 }
 
 void AccessibleTextBox::replaceText(int start, int end, const QString& text) {
@@ -292,8 +306,11 @@ void AccessibleTextBox::replaceText(int start, int end, const QString& text) {
     return;
   }
   const std::pair<int, int> range = Range(Box()->Text(), start, end);
+  if (!Fits(Box()->Text().size(), range.second - range.first, text.size())) {
+    return;
+  }
   Box()->SetSelection(range.first, range.second - range.first);
-  Box()->Insert(WholePairs(text));
+  Box()->Insert(Insertable(text));
 }
 
 }  // namespace zoridozo

@@ -13,7 +13,12 @@ class TextBox;
 // position it is given is clamped to the text, whatever the ints; a range
 // that is empty or backwards reads and removes nothing (setSelection() alone
 // selects backwards), and a bound between the halves of a surrogate pair
-// takes the whole pair, so that no edit leaves half of one. While a modal
+// takes the whole pair, so that no edit leaves half of one. An edit (an
+// insert, a replacement, a new value; Qt's bridge makes an AT-SPI paste and
+// SetTextContents of them) that would make the text longer than MaxUnits is
+// refused whole, at once and without reading the text it was given, and an
+// inserted text loses its NULs, which are the bridge's padding of a text
+// shorter than the length asked (D-Bus strings hold none). While a modal
 // window is shown it is refused like the keyboard: it reports itself
 // disabled and not editable, and neither its text, its cursor nor its
 // selection can be changed. Never throws,
@@ -22,6 +27,12 @@ class AccessibleTextBox final : public AccessibleControl,
                                 public QAccessibleTextInterface,
                                 public QAccessibleEditableTextInterface {
  public:
+  // The longest text an assistive technology's edit may leave in the box:
+  // 16 Mi UTF-16 units (32 MiB), four times the longest paste the box is
+  // measured with, an edit of it taking well under a second, and far from
+  // where a count or a laid-out window's end leaves the range of an int.
+  static constexpr qsizetype MaxUnits = qsizetype{1} << 24;
+
   explicit AccessibleTextBox(TextBox* box);
 
   [[nodiscard]] QString text(QAccessible::Text kind) const override;

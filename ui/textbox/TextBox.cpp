@@ -94,7 +94,9 @@ QSize TextBox::minimumSizeHint() const {
 
 void TextBox::UpdateScroll() {
   const QRect r = ContentsRect();
-  vscroll_ = r.y() + (r.height() - fontMetrics().height() + 1) / 2;
+  // Laid out first: the line is centred on the height of what is shown.
+  window_.Ensure(LineWidth());
+  vscroll_ = r.y() + (r.height() - window_.TextHeight() + 1) / 2;
   window_.Scroll(LineWidth(),
                  QStyle::visualAlignment(model_.Direction(), Qt::AlignLeft | Qt::AlignVCenter));
 }
@@ -124,6 +126,10 @@ QRect TextBox::CharacterRectangle(int position) {
 
 int TextBox::PositionAt(int x) {
   return window_.PositionAt(ViewX(x), LineWidth());
+}
+
+int TextBox::CharacterAt(int x) {
+  return window_.CharacterAt(ViewX(x), LineWidth());
 }
 
 std::pair<int, int> TextBox::BoundaryAround(int position, int kind) const {

@@ -100,8 +100,12 @@ class TextBox : public QWidget, private TextBoxModel::Listener {
   // window has an empty rectangle.
   [[nodiscard]] QRect CursorRectangle();
   [[nodiscard]] QRect CharacterRectangle(int position);
-  // The text position at a widget x.
+  // The text position at a widget x: the nearest place between characters,
+  // where a click puts the cursor.
   [[nodiscard]] int PositionAt(int x);
+  // The position of the character under the pixel column at a widget x (the
+  // text's size right of its end), for screen readers' "offset at point".
+  [[nodiscard]] int CharacterAt(int x);
   // The start and end of the word, sentence or grapheme around `position`,
   // found on a window of the text around it.
   [[nodiscard]] std::pair<int, int> BoundaryAround(int position, int kind) const;

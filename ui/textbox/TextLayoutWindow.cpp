@@ -1,5 +1,7 @@
 #include "ui/textbox/TextLayoutWindow.h"
 
+#include <QFontMetrics>
+#include <QGlyphRun>
 #include <algorithm>
 
 namespace zoridozo {
@@ -69,6 +71,13 @@ void TextLayoutWindow::LayOut(int around, int line_width) {
     ++end;
   }
   QString shown = text.mid(start, end - start);
+  // The line edit measures its text as it is, before control characters are
+  // shown as blanks, with its composition after it.
+  const bool composing = model_.IsComposing() && cursor >= start && cursor <= end;
+  const QFontMetrics metrics(font_);
+  text_height_ =
+      std::max(metrics.height(),
+               metrics.boundingRect(composing ? shown + model_.Composition() : shown).height());
   for (QChar& c : shown) {
     if (ShownAsBlank(c)) {
       c = QLatin1Char(' ');
@@ -85,7 +94,7 @@ void TextLayoutWindow::LayOut(int around, int line_width) {
   option.setTextDirection(model_.Direction());
   option.setFlags(QTextOption::IncludeTrailingSpaces);
   layout_.setTextOption(option);
-  if (model_.IsComposing() && cursor >= start && cursor <= end) {
+  if (composing) {
     layout_.setPreeditArea(cursor - start, model_.Composition());
     QList<QTextLayout::FormatRange> formats = model_.CompositionFormats();
     for (QTextLayout::FormatRange& range : formats) {
@@ -147,10 +156,32 @@ int TextLayoutWindow::LinePositionAt(int x, int line_width) {
 }
 
 int TextLayoutWindow::PositionAt(int x, int line_width) {
+  return TextPosition(LinePositionAt(x, line_width));
+}
+
+int TextLayoutWindow::CharacterAt(int x, int line_width) {
+  // Between characters the nearest boundary would answer the next character
+  // from the middle of one on; a pixel belongs to the character its centre
+  // lies on. The glyph extents the rectangles come from and the line's own
+  // hit test may round a pixel apart (the trailing letter spacing of the
+  // last character lies past the line's width), so the answer is the
+  // character beside the hit whose rectangle holds the pixel.
+  Ensure(line_width);
+  const int column = x + hscroll_;
+  const int on = Line().xToCursor(column + 0.5, QTextLine::CursorOnCharacter);
+  for (const int candidate : {on, on - 1, on + 1}) {
+    const auto span = LineSpan(candidate);
+    if (span && column >= span->first && column < span->second) {
+      return TextPosition(start_ + candidate);
+    }
+  }
+  return TextPosition(start_ + on);
+}
+
+int TextLayoutWindow::TextPosition(int at) const noexcept {
   // The laid-out line holds the composition at the cursor: a position on it
   // is the cursor's, one after it lies that much further along the line than
   // in the text.
-  const int at = LinePositionAt(x, line_width);
   const int cursor = model_.Cursor();
   const auto composed = static_cast<int>(model_.Composition().size());
   if (at <= cursor) {
@@ -164,10 +195,33 @@ std::optional<std::pair<int, int>> TextLayoutWindow::CharacterSpan(int position,
   if (position < start_ || position >= end_) {
     return std::nullopt;
   }
+  return LineSpan(position - start_);
+}
+
+std::optional<std::pair<int, int>> TextLayoutWindow::LineSpan(int at) const {
+  if (at < 0 || at >= end_ - start_) {
+    return std::nullopt;
+  }
+  // The glyph runs' extents, not the cursor's places either side: where the
+  // direction changes, the cursor between two characters stands at the edge
+  // of the run of the line's direction, away from one of them.
   const QTextLine line = Line();
-  const qreal x1 = line.cursorToX(position - start_);
-  const qreal x2 = line.cursorToX(position - start_ + 1);
-  return std::pair{qRound(std::min(x1, x2)), qRound(std::max(x1, x2))};
+  qreal left = 0;
+  qreal right = 0;
+  bool found = false;
+  for (const QGlyphRun& run : line.glyphRuns(at, 1)) {
+    const QRectF extent = run.boundingRect();
+    left = found ? std::min(left, extent.left()) : extent.left();
+    right = found ? std::max(right, extent.right()) : extent.right();
+    found = true;
+  }
+  if (!found) {
+    const qreal x1 = line.cursorToX(at);
+    const qreal x2 = line.cursorToX(at + 1);
+    left = std::min(x1, x2);
+    right = std::max(x1, x2);
+  }
+  return std::pair{qRound(left), qRound(right)};
 }
 
 void TextLayoutWindow::Scroll(int line_width, Qt::Alignment alignment) {

@@ -41,6 +41,13 @@ class TextLayoutWindow {
   [[nodiscard]] int Start() const noexcept { return start_; }
   [[nodiscard]] int End() const noexcept { return end_; }
   [[nodiscard]] int Ascent() const noexcept { return ascent_; }
+  // The height a line edit centres its line on: that of the ink of its text
+  // and composition (QFontMetrics::boundingRect(), which a fallback face's
+  // taller glyphs or stacked marks make taller), never less than the font's
+  // height. Measured on the laid-out window, so it is the line edit's exactly
+  // whenever the window holds the whole text, as it does for any text of up
+  // to Units units; further along a longer text it follows what is laid out.
+  [[nodiscard]] int TextHeight() const noexcept { return text_height_; }
   [[nodiscard]] int HorizontalScroll() const noexcept { return hscroll_; }
   // A text position in the laid-out window, clamped to it.
   [[nodiscard]] int WindowPosition(int position) const noexcept;
@@ -59,6 +66,11 @@ class TextLayoutWindow {
   // The text position at a view x: a line position on the composition is the
   // cursor's.
   [[nodiscard]] int PositionAt(int x, int line_width);
+  // The text position of the character under the pixel column at a view x:
+  // the one whose extent holds the column's centre (the size of the window's
+  // text past its end, as the cursor's place there), the cursor's on the
+  // composition.
+  [[nodiscard]] int CharacterAt(int x, int line_width);
   // The left and right of the character at `position`, before the scroll;
   // empty outside the window.
   [[nodiscard]] std::optional<std::pair<int, int>> CharacterSpan(int position, int line_width);
@@ -70,6 +82,11 @@ class TextLayoutWindow {
  private:
   void LayOut(int around, int line_width);
   void EnsureAround(int position, int line_width);
+  // The left and right of the character at a position of the laid-out
+  // window, before the scroll; empty outside it.
+  [[nodiscard]] std::optional<std::pair<int, int>> LineSpan(int at) const;
+  // From a position in the laid-out line to one in the text.
+  [[nodiscard]] int TextPosition(int at) const noexcept;
 
   const TextBoxModel& model_;
   QTextLayout layout_;
@@ -79,6 +96,7 @@ class TextLayoutWindow {
   int start_ = 0;
   int end_ = 0;
   int ascent_ = 0;
+  int text_height_ = 0;
   int hscroll_ = 0;  // from the window's left edge
   // The view survives laying out a new window through the text position at
   // its left edge and that position's distance from the edge.
