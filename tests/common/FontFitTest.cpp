@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "ui/common/CaptionFont.h"
 #include "ui/common/FontFit.h"
@@ -178,22 +179,25 @@ Gap NarrowestDrawnGap(const QFont& font) {
         layout.draw(&painter, QPointF(Cell * phase + 10 + qreal(phase) / Phases, 2));
       }
       painter.end();
+      // Each column's darkest red and blue ink.
+      std::vector<int> red(std::size_t(canvas.width()), 0);   // the first digit's
+      std::vector<int> blue(std::size_t(canvas.width()), 0);  // the second's
+      for (int y = 0; y < canvas.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (std::size_t x = 0; x < red.size(); ++x) {
+          red[x] = std::max(red[x], 255 - qBlue(pixels[x]));
+          blue[x] = std::max(blue[x], 255 - qRed(pixels[x]));
+        }
+      }
       for (int phase = 0; phase < Phases; ++phase) {
         qreal right = -std::numeric_limits<qreal>::infinity();
         qreal left = std::numeric_limits<qreal>::infinity();
         for (int x = Cell * phase; x < Cell * (phase + 1); ++x) {
-          int red = 0;   // the first digit's ink
-          int blue = 0;  // the second's
-          for (int y = 0; y < canvas.height(); ++y) {
-            const QRgb pixel = canvas.pixel(x, y);
-            red = std::max(red, 255 - qBlue(pixel));
-            blue = std::max(blue, 255 - qRed(pixel));
+          if (red[std::size_t(x)] > 0) {
+            right = std::max(right, x + red[std::size_t(x)] / 255.0);
           }
-          if (red > 0) {
-            right = std::max(right, x + red / 255.0);
-          }
-          if (blue > 0) {
-            left = std::min(left, x + 1 - blue / 255.0);
+          if (blue[std::size_t(x)] > 0) {
+            left = std::min(left, x + 1 - blue[std::size_t(x)] / 255.0);
           }
         }
         if (left - right < narrowest.pixels) {
