@@ -394,9 +394,10 @@ std::vector<int> ColumnInk(const Cells& cells, std::size_t row) {
 }
 
 // Where one pen position is drawn exactly as the one before it: the painter
-// keeps one rendering of a glyph for each of its positions into a pixel
-// (none at whole pixels, four under FreeType's unhinted rendering) and picks
-// it from the pen's position alone, so one glyph shows them for every glyph.
+// keeps one rendering of a glyph for each of the positions into a pixel it
+// draws at (one where it draws at whole pixels, four under FreeType's slight
+// hinting) and picks it from the pen's position alone, so one glyph shows
+// them for every glyph.
 std::array<bool, Phases> SameAsBefore(const Placed& glyph) {
   std::array<int, Phases> phases{};
   std::iota(phases.begin(), phases.end(), 0);
