@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QObject>
 #include <QPainter>
+#include <QStringList>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -18,9 +19,10 @@
 #include "ui/textbox/TextBox.h"
 
 // The windows laid out in faces other than the ones they were made for: run
-// under a font configuration that offers DejaVu only (see CMakeLists.txt);
-// boxesShowEveryDigit also under one that offers a face whose blank is
-// twenty times as wide, where no spacing makes the sentences read.
+// under font configurations that offer fonts-dejavu-core's faces alone, once
+// hinted slightly and once fully (see CMakeLists.txt); boxesShowEveryDigit
+// also under one that offers a face whose blank is twenty times as wide,
+// where no spacing makes the sentences read.
 class AnyFontTest : public QObject {
   Q_OBJECT
 
@@ -110,17 +112,17 @@ std::unique_ptr<QDialog> MakeWindow(const QString& kind) {
 
 }  // namespace
 
-// Without this the test would only show the faces it was made for.
+// Without this the test would only show the faces it was made for, or the
+// ones a machine happens to have.
 void AnyFontTest::onlyTheOfferedFacesResolve() {
-  bool dejavu = false;
-  for (const QString& family : QFontDatabase::families()) {
-    QVERIFY2(!family.contains(QLatin1String("Liberation")) &&
-                 !family.contains(QLatin1String("Nimbus")) &&
-                 !family.contains(QLatin1String("URW")),
+  const QStringList families = QFontDatabase::families();
+  QVERIFY(!families.isEmpty());
+  // Qt adds aliases such as "Monospace" to the families; each is drawn with
+  // one of the faces.
+  for (const QString& family : families) {
+    QVERIFY2(QFontInfo(QFont(family)).family().startsWith(QLatin1String("DejaVu")),
              qPrintable(family));
-    dejavu = dejavu || family.startsWith(QLatin1String("DejaVu"));
   }
-  QVERIFY(dejavu);
   zoridozo::frmVudavaduZiviVI window;
   const auto* label = window.findChild<QLabel*>(QStringLiteral("Label1"));
   QVERIFY(QFontInfo(label->font()).family().startsWith(QLatin1String("DejaVu")));

@@ -1,12 +1,16 @@
+#include <QColor>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QList>
 #include <QObject>
-#include <QPainterPath>
+#include <QPainter>
 #include <QTest>
+#include <QTextLayout>
 #include <cmath>
 #include <limits>
-#include <utility>
+#include <vector>
 
 #include "ui/common/CaptionFont.h"
 #include "ui/common/FontFit.h"
@@ -128,16 +132,87 @@ void FontFitTest::digitsFont_data() {
   QTest::addColumn<int>("width");
   QTest::addColumn<bool>("raised");  // in any face; else where the face needs it
   QTest::addColumn<bool>("condensed");
-  // The main window's boxes: a 27-pixel line, the labels at 0.75 px, which
-  // Liberation Sans keeps under FreeType (its least is 0.73 px) and GDI's
-  // metrics of it raise (to 0.97 px).
+  // The main window's boxes: a 27-pixel line, the labels at 0.75 px. Drawn
+  // on FreeType's quarter pixels, Liberation Sans needs 0.78 px for "44";
+  // at whole pixels (full hinting, GDI) a whole one.
   QTest::newRow("main window's boxes: the labels' spacing") << 0.75 << 27 << false << false;
   QTest::newRow("a spacing that runs the digits together: raised") << -3.0 << 27 << true << false;
   QTest::newRow("three digits too wide for the line: condensed") << 1.0 << 20 << false << true;
 }
 
-// Every two digits keep a pixel between their outlines, and three of the
-// widest fit the line with the cursor's pixel after them.
+namespace {
+
+// The narrowest gap between the ink of two digits as a text layout draws
+// them, over every pair and every pen position into a pixel (1/64 px
+// apart), and the pair and position where it is. The first digit is drawn
+// red and the second blue, so each one's ink reads from the channel the
+// other leaves alone; an edge counts in as far as its column's darkest
+// pixel is covered.
+struct Gap {
+  qreal pixels = std::numeric_limits<qreal>::infinity();
+  QString where;
+};
+
+Gap NarrowestDrawnGap(const QFont& font) {
+  constexpr int Phases = 64;
+  constexpr int Cell = 60;
+  const QFontMetrics metrics(font);
+  QImage canvas(Cell * Phases, metrics.height() + 4, QImage::Format_RGB32);
+  QTextLayout::FormatRange first;
+  first.start = 0;
+  first.length = 1;
+  first.format.setForeground(QColor(255, 0, 0));
+  QTextLayout::FormatRange second = first;
+  second.start = 1;
+  second.format.setForeground(QColor(0, 0, 255));
+  Gap narrowest;
+  for (const QChar a : QStringLiteral("0123456789")) {
+    for (const QChar b : QStringLiteral("0123456789")) {
+      QTextLayout layout(QString(a) + b, font);
+      layout.setFormats({first, second});
+      layout.beginLayout();
+      layout.createLine();
+      layout.endLayout();
+      canvas.fill(Qt::white);
+      QPainter painter(&canvas);
+      for (int phase = 0; phase < Phases; ++phase) {
+        layout.draw(&painter, QPointF(Cell * phase + 10 + qreal(phase) / Phases, 2));
+      }
+      painter.end();
+      // Each column's darkest red and blue ink.
+      std::vector<int> red(std::size_t(canvas.width()), 0);   // the first digit's
+      std::vector<int> blue(std::size_t(canvas.width()), 0);  // the second's
+      for (int y = 0; y < canvas.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (std::size_t x = 0; x < red.size(); ++x) {
+          red[x] = std::max(red[x], 255 - qBlue(pixels[x]));
+          blue[x] = std::max(blue[x], 255 - qRed(pixels[x]));
+        }
+      }
+      for (int phase = 0; phase < Phases; ++phase) {
+        qreal right = -std::numeric_limits<qreal>::infinity();
+        qreal left = std::numeric_limits<qreal>::infinity();
+        for (int x = Cell * phase; x < Cell * (phase + 1); ++x) {
+          if (red[std::size_t(x)] > 0) {
+            right = std::max(right, x + red[std::size_t(x)] / 255.0);
+          }
+          if (blue[std::size_t(x)] > 0) {
+            left = std::min(left, x + 1 - blue[std::size_t(x)] / 255.0);
+          }
+        }
+        if (left - right < narrowest.pixels) {
+          narrowest = {left - right, QStringLiteral("%1%2 at %3/64 px").arg(a).arg(b).arg(phase)};
+        }
+      }
+    }
+  }
+  return narrowest;
+}
+
+}  // namespace
+
+// Every two digits keep a pixel between their ink wherever they are drawn,
+// and three of the widest fit the line with the cursor's pixel after them.
 void FontFitTest::digitsFont() {
   QFETCH(double, spacing);
   QFETCH(int, width);
@@ -151,31 +226,15 @@ void FontFitTest::digitsFont() {
   QCOMPARE(font.stretch() > 0 && font.stretch() < 100, condensed);
   QCOMPARE(font.pixelSize(), 13);
   QVERIFY(font.bold());
-  const QFontMetricsF metrics(Spaced(font, 0));
-  // The narrowest gap between two digits' outlines at a spacing.
-  const auto narrowest = [&](qreal at) {
-    qreal least = std::numeric_limits<qreal>::infinity();
-    QString pair;
-    for (const QChar first : QStringLiteral("0123456789")) {
-      for (const QChar second : QStringLiteral("0123456789")) {
-        QPainterPath left;
-        left.addText(0, 0, font, QString(first));
-        QPainterPath right;
-        right.addText(metrics.horizontalAdvance(first) + at, 0, font, QString(second));
-        const qreal gap = right.boundingRect().left() - left.boundingRect().right();
-        if (gap < least) {
-          least = gap;
-          pair = QString(first) + second;
-        }
-      }
-    }
-    return std::make_pair(least, pair);
-  };
-  const auto [gap, pair] = narrowest(font.letterSpacing());
-  QVERIFY2(gap >= 1 - 1e-6, qPrintable(QStringLiteral("%1: %2 px").arg(pair).arg(gap)));
+  const Gap gap = NarrowestDrawnGap(font);
+  QVERIFY2(gap.pixels >= 1 - 1e-6, qPrintable(QStringLiteral("%1: %2 px at spacing %3")
+                                                  .arg(gap.where)
+                                                  .arg(gap.pixels)
+                                                  .arg(font.letterSpacing())));
   // Raised no further than it takes: a step less runs two digits closer.
   if (font.letterSpacing() > spacing) {
-    QVERIFY(narrowest(font.letterSpacing() - 1.0 / SpacingSteps).first < 1 - 1e-6);
+    const Gap closer = NarrowestDrawnGap(Spaced(font, font.letterSpacing() - 1.0 / SpacingSteps));
+    QVERIFY2(closer.pixels < 1 - 1e-6, qPrintable(QString::number(closer.pixels)));
   }
   QVERIFY(std::round(QFontMetricsF(font).horizontalAdvance(QStringLiteral("808"))) + 1 <= width);
 }

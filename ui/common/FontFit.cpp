@@ -4,12 +4,17 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -28,8 +33,6 @@ constexpr qreal Clearance = 1.0;
 // differences between rasterisers' advances (hinted or not), so the same face
 // lays out alike on every platform.
 constexpr qreal Grid = 0.25;
-// QFont's resolution of a letter spacing: steps per pixel.
-constexpr qreal SpacingSteps = 64;
 
 QFont Spaced(QFont font, qreal spacing) {
   font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
@@ -255,39 +258,252 @@ QHash<QString, QFont>& FittedFonts() {
   return fitted;
 }
 
-// The bearings of the digits' outlines nearest their neighbours, and the
-// widest advance, unspaced. QFontMetricsF's bearings are those of the
-// rendered glyph's whole pixels, which a digit's antialiased edge fills out;
-// the outlines come from the font the text is laid out in, so that no other
-// font is loaded (QPainterPath::addText would load one of its own).
-struct DigitMetrics {
-  qreal left = std::numeric_limits<qreal>::infinity();
-  qreal right = std::numeric_limits<qreal>::infinity();
-  qreal widest = 0;
+// Qt places glyphs on a grid of 1/64 px (QFixed), and a letter spacing too.
+constexpr int Phases = 64;
+
+// A digit as the painter draws it: its advance in the layout, unspaced, and
+// for a pen standing each of the 64 positions into a pixel, where its ink
+// begins and ends, in pixels from the left edge of that pixel.
+struct DigitInk {
+  qreal advance = 0;
+  std::array<qreal, Phases> left{};
+  std::array<qreal, Phases> right{};
 };
 
+// The ten digits as drawn, and what predicts them at a narrower stretch.
+struct DigitMetrics {
+  std::vector<DigitInk> digits;
+  qreal widest = 0;
+  // The least sum of the bearings of two neighbouring digits' ink, drawn at
+  // a whole pixel: condensing narrows these by its factor.
+  qreal bearings = 0;
+  // The least spacing, in QFont's steps, that keeps a pixel between them;
+  // without ink, so little that any spacing does.
+  int least_steps = std::numeric_limits<int>::min() / 4;
+};
+
+// The ink's edges in one cell of a painted image, from its columns' darkest
+// pixels: from the first and last column with ink, each counted in as far as
+// that pixel is covered, as an outline's edge crossing the column would
+// cover it. Empty (left > right) where the cell holds no ink.
+std::pair<qreal, qreal> InkEdges(std::span<const int> coverage) {
+  qreal left = std::numeric_limits<qreal>::infinity();
+  qreal right = -std::numeric_limits<qreal>::infinity();
+  for (std::size_t x = 0; x < coverage.size(); ++x) {
+    if (coverage[x] == 0) {
+      continue;
+    }
+    const qreal share = coverage[x] / 255.0;
+    left = std::min(left, qreal(x) + 1 - share);
+    right = std::max(right, qreal(x) + share);
+  }
+  return {left, right};
+}
+
+// Whether `steps` (1/64 px) of spacing keep `Clearance` between the ink of
+// any digit and that of any digit after it, wherever in a pixel the first
+// one's pen stands.
+bool KeepsApart(const DigitMetrics& metrics, const std::array<qreal, Phases>& least_left,
+                int steps) {
+  for (const DigitInk& digit : metrics.digits) {
+    const int distance = int(std::lround(digit.advance * Phases)) + steps;
+    for (int phase = 0; phase < Phases; ++phase) {
+      if (!(digit.right[phase] > -std::numeric_limits<qreal>::infinity())) {
+        continue;
+      }
+      const int next = phase + distance;
+      const int pixel = next >= 0 ? next / Phases : -((Phases - 1 - next) / Phases);
+      const qreal gap = pixel + least_left[next - pixel * Phases] - digit.right[phase];
+      if (gap < Clearance - 1e-9) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// A glyph of a laid-out line: its face, its pen position and its outline.
+struct Placed {
+  QRawFont face;
+  quint32 glyph = 0;
+  qreal x = 0;
+  QRectF outline;
+};
+
+// An image of glyphs painted one in a cell, a row of cells each glyph and a
+// column each pen position; a cell holds the outline with two pixels to
+// spare around it, which no rendering reaches beyond.
+struct Cells {
+  int width = 0;
+  int pen = 0;  // from a cell's left edge to the whole pixel its pen stands in
+  int band = 0;
+  int baseline = 0;
+  QImage image;
+};
+
+Cells PaintCells(std::span<const Placed> glyphs, std::span<const int> phases) {
+  Cells cells;
+  qreal left = 0;
+  qreal right = 0;
+  qreal top = 0;
+  qreal bottom = 0;
+  for (const Placed& glyph : glyphs) {
+    left = std::min(left, glyph.outline.left());
+    right = std::max(right, glyph.outline.right());
+    top = std::min(top, glyph.outline.top());
+    bottom = std::max(bottom, glyph.outline.bottom());
+  }
+  constexpr int Spare = 2;
+  cells.pen = int(std::ceil(-left)) + Spare;
+  cells.width = cells.pen + int(std::ceil(right)) + 1 + Spare;
+  cells.baseline = int(std::ceil(-top)) + Spare;
+  cells.band = cells.baseline + int(std::ceil(bottom)) + 1 + Spare;
+  cells.image = QImage(cells.width * int(phases.size()), cells.band * int(glyphs.size()),
+                       QImage::Format_RGB32);
+  cells.image.fill(Qt::white);
+  QPainter painter(&cells.image);
+  painter.setPen(Qt::black);
+  for (std::size_t row = 0; row < glyphs.size(); ++row) {
+    QList<QPointF> positions;
+    for (std::size_t column = 0; column < phases.size(); ++column) {
+      positions << QPointF(cells.width * qreal(column) + cells.pen + qreal(phases[column]) / Phases,
+                           cells.band * qreal(row) + cells.baseline);
+    }
+    QGlyphRun run;
+    run.setRawFont(glyphs[row].face);
+    run.setGlyphIndexes(QList<quint32>(positions.size(), glyphs[row].glyph));
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(), run);
+  }
+  return cells;
+}
+
+// Each column's darkest pixel in one row of cells, as ink from 0 to 255.
+std::vector<int> ColumnInk(const Cells& cells, std::size_t row) {
+  std::vector<int> coverage(std::size_t(cells.image.width()), 0);
+  const int top = cells.band * int(row);
+  for (int y = top; y < top + cells.band; ++y) {
+    const auto* pixels = reinterpret_cast<const QRgb*>(cells.image.constScanLine(y));
+    for (std::size_t x = 0; x < coverage.size(); ++x) {
+      const QRgb pixel = pixels[x];
+      coverage[x] =
+          std::max(coverage[x], 255 - std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}));
+    }
+  }
+  return coverage;
+}
+
+// Where one pen position is drawn exactly as the one before it: the painter
+// keeps one rendering of a glyph for each of the positions into a pixel it
+// draws at (one where it draws at whole pixels, four under FreeType's slight
+// hinting) and picks it from the pen's position alone, so one glyph shows
+// them for every glyph.
+std::array<bool, Phases> SameAsBefore(const Placed& glyph) {
+  std::array<int, Phases> phases{};
+  std::iota(phases.begin(), phases.end(), 0);
+  const Cells cells = PaintCells(std::span<const Placed>(&glyph, 1), phases);
+  std::array<bool, Phases> same{};
+  const auto bytes = std::size_t(cells.width) * sizeof(QRgb);
+  for (int phase = 1; phase < Phases; ++phase) {
+    same[phase] = true;
+    for (int y = 0; y < cells.band && same[phase]; ++y) {
+      const auto* pixels = reinterpret_cast<const QRgb*>(cells.image.constScanLine(y));
+      same[phase] =
+          std::memcmp(pixels + cells.width * phase, pixels + cells.width * (phase - 1), bytes) == 0;
+    }
+  }
+  return same;
+}
+
+// The digits' ink as the painter draws it, rather than their outlines as
+// designed, at every position into a pixel their pens can take. That shows
+// what a face's rendering does to them: a hinted face drawn at whole pixels
+// (FreeType with full hinting, GDI), where the painter moves each glyph left
+// to the pixel its position falls in, so that a fractional spacing gains or
+// loses up to a pixel between two digits; the quarter pixels FreeType places
+// an unhinted face on; emboldening and condensing. The glyphs come from the
+// font the text is laid out in, so that no other font is loaded.
 DigitMetrics MeasureDigits(const QFont& font) {
   const QFont unspaced = Spaced(font, 0);
-  const QFontMetricsF metrics(unspaced);
   QTextLayout layout(QStringLiteral("0123456789"), unspaced);
   layout.beginLayout();
-  layout.createLine();
+  const QTextLine line = layout.createLine();
   layout.endLayout();
-  DigitMetrics digits;
+  std::vector<Placed> placed;
   for (const QGlyphRun& run : layout.glyphRuns()) {
     const QRawFont face = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();
-    const QList<QPointF> advances = face.advancesForGlyphIndexes(glyphs);
-    for (qsizetype index = 0; index < glyphs.size(); ++index) {
-      const QRectF ink = face.pathForGlyph(glyphs[index]).boundingRect();
-      digits.left = std::min(digits.left, ink.left());
-      digits.right = std::min(digits.right, advances[index].x() - ink.right());
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype at = 0; at < glyphs.size(); ++at) {
+      placed.push_back(
+          {face, glyphs[at], positions[at].x(), face.pathForGlyph(glyphs[at]).boundingRect()});
     }
   }
-  for (const QChar digit : QStringLiteral("0123456789")) {
-    digits.widest = std::max(digits.widest, metrics.horizontalAdvance(digit));
+  std::sort(placed.begin(), placed.end(),
+            [](const Placed& a, const Placed& b) { return a.x < b.x; });
+  DigitMetrics metrics;
+  const auto widest = std::max_element(
+      placed.begin(), placed.end(),
+      [](const auto& a, const auto& b) { return a.outline.width() < b.outline.width(); });
+  if (widest == placed.end() || widest->outline.isEmpty()) {
+    return metrics;  // no digit has ink: any spacing keeps them apart
   }
-  return digits;
+
+  // Each digit painted once at each distinct rendering, which stands for
+  // the pen positions drawn alike after it.
+  const std::array<bool, Phases> same = SameAsBefore(*widest);
+  std::vector<int> distinct;
+  for (int phase = 0; phase < Phases; ++phase) {
+    if (!same[phase]) {
+      distinct.push_back(phase);
+    }
+  }
+  const Cells cells = PaintCells(placed, distinct);
+  for (std::size_t row = 0; row < placed.size(); ++row) {
+    const std::vector<int> coverage = ColumnInk(cells, row);
+    DigitInk digit;
+    const qreal next = row + 1 < placed.size() ? placed[row + 1].x : line.naturalTextWidth();
+    digit.advance = next - placed[row].x;
+    std::size_t rendering = 0;
+    for (int phase = 0; phase < Phases; ++phase) {
+      if (phase > 0 && !same[phase]) {
+        ++rendering;
+      }
+      const auto [left, right] = InkEdges(std::span<const int>(coverage).subspan(
+          rendering * std::size_t(cells.width), std::size_t(cells.width)));
+      digit.left[phase] = left - cells.pen;
+      digit.right[phase] = right - cells.pen;
+    }
+    metrics.widest = std::max(metrics.widest, digit.advance);
+    metrics.digits.push_back(digit);
+  }
+
+  // Any digit may follow any other: the nearest left edge at each position.
+  std::array<qreal, Phases> least_left{};
+  least_left.fill(std::numeric_limits<qreal>::infinity());
+  qreal least_right_bearing = std::numeric_limits<qreal>::infinity();
+  for (const DigitInk& digit : metrics.digits) {
+    for (int phase = 0; phase < Phases; ++phase) {
+      least_left[phase] = std::min(least_left[phase], digit.left[phase]);
+    }
+    least_right_bearing = std::min(least_right_bearing, digit.advance - digit.right[0]);
+  }
+  metrics.bearings = least_left[0] + least_right_bearing;
+  // From the spacing that would serve were the digits drawn as laid out, to
+  // the least that serves wherever the pens stand.
+  int steps = int(std::ceil((Clearance - metrics.bearings) * Phases - 1e-9));
+  constexpr int Search = 4 * Phases;
+  if (KeepsApart(metrics, least_left, steps)) {
+    for (int tried = 0; tried < Search && KeepsApart(metrics, least_left, steps - 1); ++tried) {
+      --steps;
+    }
+  } else {
+    for (int tried = 0; tried < Search && !KeepsApart(metrics, least_left, steps); ++tried) {
+      ++steps;
+    }
+  }
+  metrics.least_steps = steps;
+  return metrics;
 }
 
 }  // namespace
@@ -322,14 +538,12 @@ QFont DigitsFont(const QFont& font, int width, int digits) noexcept {
     return std::make_pair(face, MeasureDigits(face));
   };
   const auto spaced = [&](const DigitMetrics& metrics, qreal scale) {
-    // Qt adds the spacing after every glyph: the gap between two glyphs' ink
-    // is the first's right bearing, the spacing and the second's left one.
-    // QFont keeps a spacing in 1/64 px, cutting off the rest: the least is
-    // rounded up to that step, or a face whose outlines lie off it (GDI's,
-    // on Windows) keeps a hair less than the pixel.
+    // Where measured (scale 1), the least spacing measured, in QFont's
+    // 1/64 px; narrower, the same with the digits' bearings narrowed by the
+    // scale, as condensing draws them, rounded up to a step.
     const qreal least =
-        std::ceil((Clearance - scale * (metrics.left + metrics.right)) * SpacingSteps - 1e-9) /
-        SpacingSteps;
+        std::ceil((qreal(metrics.least_steps) + (1 - scale) * metrics.bearings * Phases) - 1e-9) /
+        Phases;
     return std::max(current, least);
   };
   // The box shows its whole text when the text's width and the cursor's

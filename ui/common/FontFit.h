@@ -36,12 +36,14 @@ struct SentenceRow {
 
 // `font` for a box of digits that takes the sentences' font of its row: its
 // letter spacing raised, where it is less, to the least that keeps a pixel
-// between the outlines of any two digits, and where
-// `digits` of the widest digit would not then fit a line `width` pixels wide
-// with the cursor's pixel after them, condensed (QFont::setStretch) to the
-// widest whole percentage at which they do, down to half width. Measured in
-// the face the font resolves to; the result is kept for the same arguments.
-// Never throws.
+// between the ink of any two digits as the painter draws them, wherever in a
+// pixel the first one's pen stands (the digits are painted to find it, so
+// hinting and the painter's placing of glyphs on whole or quarter pixels
+// count), and where `digits` of the widest digit would not then fit a line
+// `width` pixels wide with the cursor's pixel after them, condensed
+// (QFont::setStretch) to the widest whole percentage at which they do, down
+// to half width. Measured in the face the font resolves to, at a device pixel
+// ratio of 1; the result is kept for the same arguments. Never throws.
 [[nodiscard]] QFont DigitsFont(const QFont& font, int width, int digits) noexcept;
 
 // Whether `caption` in `font` fits `box`: each line within its width,
