@@ -5,6 +5,7 @@
 
 #include "ui/about/ClickLabel.h"
 #include "ui/about/InformationWindowAccessibility.h"
+#include "ui/common/FixedSizeKeeper.h"
 #include "ui/common/FontFit.h"
 
 namespace zoridozo {
@@ -17,6 +18,7 @@ InformationWindow::InformationWindow(const QString& caption, QSize client, QRgb 
   ExposeInformationWindows();
   setWindowTitle(caption);
   setFixedSize(client);
+  new FixedSizeKeeper(this);
   setSizeGripEnabled(false);
   setFocusPolicy(Qt::NoFocus);
   QPalette colours = palette();
