@@ -24,6 +24,11 @@
 #   wm-close-warning     pager's Close) asks once for ADDRESS and ends with
 #                        status 0; likewise with the author window or the
 #                        frequency warning shown
+#   outside-destroy      the main window destroyed by another X client
+#   outside-destroy-product  (xdotool windowclose: XDestroyWindow), alone or
+#                        with the product window shown: the program asks
+#                        once for ADDRESS and ends with status 0, as on the
+#                        window manager's close
 #   wm-minimise-product  the product window minimised by the window manager
 #   wm-minimise-author   (xdotool windowminimize; mutter refuses, under
 #                        openbox the program shows it again), then a
@@ -143,6 +148,17 @@ case $scenario in
     type_audio 500
     click AMBtn
     wm_close_while_shown "$warning_title"
+    ;;
+  outside-destroy | outside-destroy-product)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    if [ "$scenario" = outside-destroy-product ]; then
+      click cmdAboutProduct
+      expect_shown "$product_title"
+    fi
+    xdotool windowclose "$wid" || fail "xdotool could not destroy the main window"
+    say "destroyed the main window (XDestroyWindow)"
+    expect_end
     ;;
   wm-minimise-product | wm-minimise-author)
     start_program
