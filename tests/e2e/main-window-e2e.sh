@@ -171,17 +171,26 @@ case $scenario in
       shown=$author_title
     fi
     expect_shown "$shown"
+    # What the window manager makes of the window's state, line by line.
+    xprop -id "$info_wid" -spy _NET_WM_STATE >"$tmp/wm-state.log" 2>&1 &
+    spy_pid=$!
+    spying() { [ -s "$tmp/wm-state.log" ]; }
+    poll spying || fail "xprop did not report the state of \"$shown\""
     xdotool windowminimize "$info_wid" || fail "xdotool could not minimise \"$shown\""
-    # mutter refuses to minimise a modal window; under openbox the program
-    # shows it again at once (openbox gives the blocked main window neither
-    # the focus nor a click); either way a click on the main window must
-    # find it shown.
-    sleep 0.5
-    if info_shown "$shown"; then
-      say "\"$shown\" is shown again after the minimise"
-    else
-      say "$wm_name minimised \"$shown\""
+    # mutter refuses to minimise a modal window, and nothing changes; openbox
+    # hides it, and the program shows it again at once (openbox gives the
+    # blocked main window neither the focus nor a click). Either way a click
+    # on the main window must then find it shown.
+    if [ "$wm_name" = openbox ]; then
+      hidden_then_shown() {
+        awk '/_NET_WM_STATE_HIDDEN/ { hidden = 1; next } hidden { shown = 1 } END { exit !shown }' \
+          "$tmp/wm-state.log"
+      }
+      poll hidden_then_shown ||
+        fail "openbox did not hide \"$shown\" and show it again: $(tr '\n' ' ' <"$tmp/wm-state.log")"
+      say "openbox hid \"$shown\", and the program showed it again"
     fi
+    stop "$spy_pid"
     click cmdExit
     expect_shown "$shown"
     still_shown "$shown" "a click on the main window"

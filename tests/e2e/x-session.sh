@@ -41,7 +41,7 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-e2e.XXXXXX") || exit 1
 # Screenshots are of the window's client area alone.
 shot_file=$tmp/shot.png client_x=0 client_y=0
 artefact_prefix=${ZORIDOZO_WM:+$ZORIDOZO_WM-x11-}$scenario
-xvfb_pid="" wm_pid="" program_pid="" wid="" clip_pid=""
+xvfb_pid="" wm_pid="" program_pid="" wid="" clip_pid="" spy_pid=""
 started_ms=0
 
 stop() {
@@ -53,6 +53,7 @@ stop() {
 
 cleanup() {
   stop "$clip_pid"
+  stop "$spy_pid"
   stop "$program_pid"
   stop "$wm_pid"
   stop "$xvfb_pid"
