@@ -72,7 +72,9 @@ ORANGE = (0xFF, 0xE0, 0xC0)
 # evdev codes (linux/input-event-codes.h).
 BTN_LEFT = 0x110
 KEY_LEFTALT, KEY_F4, KEY_END, KEY_BACKSPACE = 56, 62, 107, 14
-WAIT_S = 15.0
+# A loaded machine (the sanitizer build's run among others) may take seconds
+# to show a window; none is expected to take more than a fraction of this.
+WAIT_S = 30.0
 WAYLAND_SOCKET = "wayland-e2e"
 
 compositor, scenario, program, trace, address, artefacts = sys.argv[1:7]
