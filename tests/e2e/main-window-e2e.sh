@@ -29,6 +29,9 @@
 #                        with the product window shown: the program asks
 #                        once for ADDRESS and ends with status 0, as on the
 #                        window manager's close
+#   outside-destroy-about  the product window destroyed so: it is gone, the
+#                        main window draws again, the product window shows
+#                        anew, and Exit asks once and ends
 #   wm-minimise-product  the product window minimised by the window manager
 #   wm-minimise-author   (xdotool windowminimize; mutter refuses, under
 #                        openbox the program shows it again), then a
@@ -160,6 +163,22 @@ case $scenario in
     say "destroyed the main window (XDestroyWindow)"
     expect_end
     ;;
+  outside-destroy-about)
+    start_program
+    click cmdAboutProduct
+    expect_shown "$product_title"
+    xdotool windowclose "$info_wid" || fail "xdotool could not destroy \"$product_title\""
+    say "destroyed \"$product_title\" (XDestroyWindow)"
+    expect_hidden "$product_title"
+    click AFBtn
+    expect_screen "the audio wave, the main window free again" AFPic=drawn RFPic=blank AMPic=blank
+    click cmdAboutProduct
+    expect_shown "$product_title"
+    info_click 30 130
+    expect_hidden "$product_title"
+    click cmdExit
+    expect_end
+    ;;
   wm-minimise-product | wm-minimise-author)
     start_program
     expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
@@ -171,7 +190,8 @@ case $scenario in
       shown=$author_title
     fi
     expect_shown "$shown"
-    # What the window manager makes of the window's state, line by line.
+    # A line each time the window manager changes the window's state (with
+    # the state xprop then reads, which may be a later one).
     xprop -id "$info_wid" -spy _NET_WM_STATE >"$tmp/wm-state.log" 2>&1 &
     spy_pid=$!
     spying() { [ -s "$tmp/wm-state.log" ]; }
@@ -182,10 +202,9 @@ case $scenario in
     # blocked main window neither the focus nor a click). Either way a click
     # on the main window must then find it shown.
     if [ "$wm_name" = openbox ]; then
-      hidden_then_shown() {
-        awk '/_NET_WM_STATE_HIDDEN/ { hidden = 1; next } hidden { shown = 1 } END { exit !shown }' \
-          "$tmp/wm-state.log"
-      }
+      # The first line is the state before; the hide and the show change it
+      # twice more.
+      hidden_then_shown() { [ "$(grep -c _NET_WM_STATE "$tmp/wm-state.log")" -ge 3 ]; }
       poll hidden_then_shown ||
         fail "openbox did not hide \"$shown\" and show it again: $(tr '\n' ' ' <"$tmp/wm-state.log")"
       say "openbox hid \"$shown\", and the program showed it again"
