@@ -6,6 +6,7 @@
 #include "ui/about/ClickLabel.h"
 #include "ui/about/InformationWindowAccessibility.h"
 #include "ui/common/FixedSizeKeeper.h"
+#include "ui/platform/OutsideDestroy.h"
 #include "ui/common/FontFit.h"
 
 namespace zoridozo {
@@ -19,6 +20,9 @@ InformationWindow::InformationWindow(const QString& caption, QSize client, QRgb 
   setWindowTitle(caption);
   setFixedSize(client);
   new FixedSizeKeeper(this);
+  // Destroyed by another X client, the window would leave the main window
+  // blocked by a modal window no one can see.
+  CloseOnOutsideDestroy(this);
   setSizeGripEnabled(false);
   setFocusPolicy(Qt::NoFocus);
   QPalette colours = palette();

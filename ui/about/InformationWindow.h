@@ -34,7 +34,8 @@ struct LabelText {
 //
 // A hiding click calls HideWindow(), which ends a modal exec() with
 // QDialog::Accepted. The close box, the system menu's Close and Alt+F4 end it
-// with QDialog::Rejected: the window's owner then discards it. Never throws.
+// with QDialog::Rejected: the window's owner then discards it; so does the
+// destruction of its native window by another X client. Never throws.
 class InformationWindow : public QDialog {
   Q_OBJECT
 

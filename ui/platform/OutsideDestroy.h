@@ -16,8 +16,8 @@ namespace zoridozo {
 //
 // Only Qt's X11 plugin reports the X server's events; on any other platform
 // this does nothing (a Wayland compositor and Windows cannot destroy another
-// program's window). Call it once a window, before the event loop starts; it
-// lasts as long as the window. Never throws.
+// program's window). Call it once a window; it lasts as long as the window.
+// Never throws.
 void CloseOnOutsideDestroy(QWidget* window) noexcept;
 
 }  // namespace zoridozo
