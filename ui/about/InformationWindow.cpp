@@ -6,8 +6,8 @@
 #include "ui/about/ClickLabel.h"
 #include "ui/about/InformationWindowAccessibility.h"
 #include "ui/common/FixedSizeKeeper.h"
-#include "ui/platform/OutsideDestroy.h"
 #include "ui/common/FontFit.h"
+#include "ui/platform/OutsideDestroy.h"
 
 namespace zoridozo {
 
