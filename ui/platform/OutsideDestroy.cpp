@@ -7,9 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#if __has_include(<xcb/xproto.h>)
+#if defined(ZORIDOZO_HAVE_XCB)
 #include <xcb/xproto.h>
-#define ZORIDOZO_HAVE_XCB 1
 #endif
 
 namespace zoridozo {
