@@ -3,6 +3,7 @@
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 #include "ui/platform/BlockedWindowRequests.h"
 #include "ui/platform/CommandLine.h"
+#include "ui/platform/OutsideDestroy.h"
 #include "ui/platform/SessionEnd.h"
 
 int main(int argc, char* argv[]) {
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
   zoridozo::frmVudavaduZiviVI window;
   zoridozo::CloseOnSessionEnd(&window);
   zoridozo::TakeBlockedWindowRequests(&window);
+  zoridozo::CloseOnOutsideDestroy(&window);
   window.show();
   return QApplication::exec();
 }

@@ -243,6 +243,26 @@ class Session:
         with open(self.requests) as f:
             return f.read().splitlines()
 
+    def openers_running(self):
+        """Whether an opener the program started still runs. The program
+        returns from a request once its opener has started (exec), so once
+        the program has ended, every request it made is recorded when none
+        does."""
+        recorder = os.path.join(self.tmp, "bin", "xdg-open").encode()
+        for pid in os.listdir("/proc"):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                    if recorder in cmdline.read().split(b"\0"):
+                        return True
+            except OSError:
+                continue
+        return False
+
+    def ended_requests(self):
+        """Every request of a program that has ended, once its openers have."""
+        poll(lambda: not self.openers_running(), "the openers the program started to end")
+        return self.recorded_requests()
+
 
 def check_tools():
     missing = [tool for tool in ("Xvfb", "openbox", "xprop", "dbus-daemon")
@@ -657,10 +677,8 @@ class Walk:
         poll(lambda: not session.program_running(), "the program to end after Exit")
         status = session.program_process.wait()
         expect(status == 0, f"the program ended with status {status}")
-        poll(lambda: len(session.recorded_requests()) == 2, "Exit to ask for the page")
-        pause(0.3)
-        expect(session.recorded_requests() == [f"1 {address}"] * 2,
-               f"requests after Exit: {session.recorded_requests()}")
+        requests = session.ended_requests()
+        expect(requests == [f"1 {address}"] * 2, f"requests after Exit: {requests}")
         say("Exit's action asked once for the page and ended the program")
 
 

@@ -72,9 +72,7 @@ def scenario(session, screen, address):
     e2e.expect(status in (0, -signal.SIGTERM), f"the program ended with {status}")
     e2e.say("the program ended " + ("by SIGTERM" if status else "with status 0"))
     # The opener runs on its own once the program has started it.
-    e2e.poll(lambda: session.recorded_requests(), "the request")
-    e2e.pause(0.3)
-    requests = session.recorded_requests()
+    requests = session.ended_requests()
     e2e.expect(requests == [f"1 {address}"], f"the recorder got {requests}")
     e2e.say("one request")
 

@@ -72,7 +72,9 @@ ORANGE = (0xFF, 0xE0, 0xC0)
 # evdev codes (linux/input-event-codes.h).
 BTN_LEFT = 0x110
 KEY_LEFTALT, KEY_F4, KEY_END, KEY_BACKSPACE = 56, 62, 107, 14
-WAIT_S = 15.0
+# A loaded machine (the sanitizer build's run among others) may take seconds
+# to show a window; none is expected to take more than a fraction of this.
+WAIT_S = 30.0
 WAYLAND_SOCKET = "wayland-e2e"
 
 compositor, scenario, program, trace, address, artefacts = sys.argv[1:7]
@@ -156,6 +158,45 @@ environment = {
 for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "LD_LIBRARY_PATH"):
     if name in os.environ:
         environment[name] = os.environ[name]
+
+
+class ProtocolLog:
+    """What the program has received from the compositor, counted from its
+    WAYLAND_DEBUG log as it grows: each event matching one of `patterns`."""
+
+    def __init__(self, path, patterns):
+        self.path = path
+        self.counts = dict.fromkeys(patterns, 0)
+        self.restart()
+
+    def restart(self):
+        """A new program's log, from its start; the counts go on."""
+        self.offset = 0
+        self.pending = b""
+
+    def count(self, pattern):
+        try:
+            with open(self.path, "rb") as log:
+                log.seek(self.offset)
+                text = self.pending + log.read()
+        except FileNotFoundError:
+            text = self.pending
+        self.offset += len(text) - len(self.pending)
+        lines = text.split(b"\n")
+        self.pending = lines.pop()
+        for line in lines:
+            line = line.decode("utf-8", "replace")
+            for known in self.counts:
+                if re.search(known, line):
+                    self.counts[known] += 1
+        return self.counts[pattern]
+
+
+# The pointer's arrival on one of the program's surfaces, and a left button's
+# release there, as the program receives them (events, not requests).
+POINTER_ENTER = r"\] wl_pointer@\d+\.enter\("
+BUTTON_RELEASED = rf"\] wl_pointer@\d+\.button\(\d+, \d+, {BTN_LEFT}, 0\)"
+protocol = ProtocolLog(os.path.join(tmp, "program.log"), (POINTER_ENTER, BUTTON_RELEASED))
 
 
 def start(name, command, extra=None):
@@ -307,11 +348,18 @@ class Mutter(SessionBus):
         self.call(rd, self.session, rd + ".Session", method, GLib.Variant(signature, arguments))
 
     def click_at(self, x, y):
+        """A click at screen point (x, y), which lies on one of the program's
+        surfaces (Qt draws the title bars there too): the button goes down
+        once the program has seen the pointer arrive, and the pointer leaves
+        once the program has seen the button come up."""
+        entered, released = protocol.count(POINTER_ENTER), protocol.count(BUTTON_RELEASED)
         self.session_call("NotifyPointerMotionAbsolute", "(sdd)", self.stream, float(x), float(y))
-        time.sleep(0.05)
+        poll(lambda: protocol.count(POINTER_ENTER) > entered,
+             f"the pointer moved to ({x}, {y}) never reached the program")
         self.session_call("NotifyPointerButton", "(ib)", BTN_LEFT, True)
         self.session_call("NotifyPointerButton", "(ib)", BTN_LEFT, False)
-        time.sleep(0.05)
+        poll(lambda: protocol.count(BUTTON_RELEASED) > released,
+             f"the click at ({x}, {y}) never reached the program")
         # The pointer rests in the bottom left corner, on no window.
         self.session_call("NotifyPointerMotionAbsolute", "(sdd)", self.stream, 0.0,
                           float(SCREEN[1] - 1))
@@ -558,6 +606,14 @@ class KWin(SessionBus):
         say("KWin closed the main window")
 
 
+def click_program(desktop, x, y, what):
+    """A click at (x, y) on one of the program's own surfaces, which returns
+    once the program has received it."""
+    released = protocol.count(BUTTON_RELEASED)
+    desktop.click_at(x, y)
+    poll(lambda: protocol.count(BUTTON_RELEASED) > released, f"{what} never reached the program")
+
+
 def colour_box(image, colour, region=None):
     """The bounding box (left, top, right, bottom) of the pixels of `colour`."""
     part = image.crop(region) if region else image
@@ -579,6 +635,21 @@ def program_running():
     return program_process is not None and program_process.poll() is None
 
 
+def openers_running():
+    """Whether an opener the program started is still running: the program
+    returns from a request once the opener has started (exec), so once the
+    program has ended, every request it made is written when none is."""
+    recorder = os.path.join(tmp, "bin", "xdg-open").encode()
+    for pid in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                if recorder in cmdline.read().split(b"\0"):
+                    return True
+        except (FileNotFoundError, NotADirectoryError, PermissionError, ProcessLookupError):
+            continue
+    return False
+
+
 def requests():
     try:
         with open(requests_file, encoding="utf-8") as lines:
@@ -592,6 +663,7 @@ class Program:
         global program_process
         self.desktop = desktop
         open(requests_file, "w", encoding="utf-8").close()
+        protocol.restart()
         # WAYLAND_DEBUG: the protocol the program speaks, in its log.
         program_process = start("program", [program], {"WAYLAND_DISPLAY": WAYLAND_SOCKET,
                                                        "QT_QPA_PLATFORM": "wayland",
@@ -650,7 +722,8 @@ class Program:
 
     def click(self, name):
         left, top, width, height = buttons[name]
-        self.desktop.click_at(self.client[0] + left + width // 2, self.client[1] + top + height // 2)
+        click_program(self.desktop, self.client[0] + left + width // 2,
+                      self.client[1] + top + height // 2, f"the click on {name}")
         say(f"clicked {name}")
 
     def client_image(self):
@@ -664,7 +737,7 @@ class Program:
             fail(f"the program did not end within {WAIT_S} s ({len(requests())} requests)")
         if status != 0:
             fail(f"the program ended with status {status}")
-        time.sleep(0.3)
+        poll(lambda: not openers_running(), "the openers the program started did not end")
         if requests() != [address]:
             fail(f"the program asked for {requests()}, not once for {address}")
         say(f"the program ended with status 0 after one request for {address}")
@@ -713,7 +786,7 @@ def show_modal(running, which):
     else:
         running.click({"product window": "cmdAboutProduct", "author window": "Command1"}[which])
     poll(lambda: running.desktop.modal_shown(running), f"the {which} did not appear")
-    time.sleep(0.3)
+    poll(running.settled, f"the {which} kept changing")
     say(f"the {which} is shown")
 
 
@@ -793,12 +866,14 @@ def run(desktop):
                 say(f"a click on the main window brought the {which} back")
             if not program_running() or requests():
                 fail("a click on the blocked main window acted")
-            time.sleep(0.3)
+            # Where the window came back, once it is there whole.
+            poll(running.settled, f"the {which} kept changing")
             # A click on the window's title text hides it.
             left, top = desktop.modal_corner(running)
             frame_top, frame_side = desktop.decoration(running)
             text = INFORMATION_TEXTS[which]
-            desktop.click_at(left + frame_side + text[0], top + frame_top + text[1])
+            click_program(desktop, left + frame_side + text[0], top + frame_top + text[1],
+                          f"the click on the {which}'s title")
             poll(lambda: not desktop.modal_shown(running), f"the {which} stayed on screen")
             running.click(area.replace("Pic", "Btn"))
             expect_drawings(running, {"AFPic"} if area == "AFPic" else {"AFPic", "RFPic"})

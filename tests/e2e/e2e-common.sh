@@ -159,11 +159,12 @@ expect_exit() {
 expect_end() {
   expect_exit
 
-  # The opener runs detached, so its record may land just after the end; a
-  # second request would have been started before the end as well.
-  requested() { [ -s "$tmp/requests" ]; }
-  poll requested || fail "the program asked for no web page"
-  sleep 0.3
+  # The opener runs detached, so its record may land just after the end. The
+  # program returns from a request once the opener has started, so every
+  # request it made before its end is recorded once none of them runs.
+  openers_done() { ! pgrep -f -- "$tmp/bin/xdg-open" >/dev/null; }
+  poll openers_done || fail "the openers the program started did not end"
+  [ -s "$tmp/requests" ] || fail "the program asked for no web page"
   local count
   count=$(wc -l <"$tmp/requests")
   [ "$count" -eq 1 ] || fail "the program asked $count times for a web page, not once"

@@ -24,6 +24,14 @@
 #   wm-close-warning     pager's Close) asks once for ADDRESS and ends with
 #                        status 0; likewise with the author window or the
 #                        frequency warning shown
+#   outside-destroy      the main window destroyed by another X client
+#   outside-destroy-product  (xdotool windowclose: XDestroyWindow), alone or
+#                        with the product window shown: the program asks
+#                        once for ADDRESS and ends with status 0, as on the
+#                        window manager's close
+#   outside-destroy-about  the product window destroyed so: it is gone, the
+#                        main window draws again, the product window shows
+#                        anew, and Exit asks once and ends
 #   wm-minimise-product  the product window minimised by the window manager
 #   wm-minimise-author   (xdotool windowminimize; mutter refuses, under
 #                        openbox the program shows it again), then a
@@ -144,6 +152,33 @@ case $scenario in
     click AMBtn
     wm_close_while_shown "$warning_title"
     ;;
+  outside-destroy | outside-destroy-product)
+    start_program
+    expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
+    if [ "$scenario" = outside-destroy-product ]; then
+      click cmdAboutProduct
+      expect_shown "$product_title"
+    fi
+    xdotool windowclose "$wid" || fail "xdotool could not destroy the main window"
+    say "destroyed the main window (XDestroyWindow)"
+    expect_end
+    ;;
+  outside-destroy-about)
+    start_program
+    click cmdAboutProduct
+    expect_shown "$product_title"
+    xdotool windowclose "$info_wid" || fail "xdotool could not destroy \"$product_title\""
+    say "destroyed \"$product_title\" (XDestroyWindow)"
+    expect_hidden "$product_title"
+    click AFBtn
+    expect_screen "the audio wave, the main window free again" AFPic=drawn RFPic=blank AMPic=blank
+    click cmdAboutProduct
+    expect_shown "$product_title"
+    info_click 30 130
+    expect_hidden "$product_title"
+    click cmdExit
+    expect_end
+    ;;
   wm-minimise-product | wm-minimise-author)
     start_program
     expect_screen "three empty picture areas" AFPic=blank RFPic=blank AMPic=blank
@@ -155,17 +190,26 @@ case $scenario in
       shown=$author_title
     fi
     expect_shown "$shown"
+    # A line each time the window manager changes the window's state (with
+    # the state xprop then reads, which may be a later one).
+    xprop -id "$info_wid" -spy _NET_WM_STATE >"$tmp/wm-state.log" 2>&1 &
+    spy_pid=$!
+    spying() { [ -s "$tmp/wm-state.log" ]; }
+    poll spying || fail "xprop did not report the state of \"$shown\""
     xdotool windowminimize "$info_wid" || fail "xdotool could not minimise \"$shown\""
-    # mutter refuses to minimise a modal window; under openbox the program
-    # shows it again at once (openbox gives the blocked main window neither
-    # the focus nor a click); either way a click on the main window must
-    # find it shown.
-    sleep 0.5
-    if info_shown "$shown"; then
-      say "\"$shown\" is shown again after the minimise"
-    else
-      say "$wm_name minimised \"$shown\""
+    # mutter refuses to minimise a modal window, and nothing changes; openbox
+    # hides it, and the program shows it again at once (openbox gives the
+    # blocked main window neither the focus nor a click). Either way a click
+    # on the main window must then find it shown.
+    if [ "$wm_name" = openbox ]; then
+      # The first line is the state before; the hide and the show change it
+      # twice more.
+      hidden_then_shown() { [ "$(grep -c _NET_WM_STATE "$tmp/wm-state.log")" -ge 3 ]; }
+      poll hidden_then_shown ||
+        fail "openbox did not hide \"$shown\" and show it again: $(tr '\n' ' ' <"$tmp/wm-state.log")"
+      say "openbox hid \"$shown\", and the program showed it again"
     fi
+    stop "$spy_pid"
     click cmdExit
     expect_shown "$shown"
     still_shown "$shown" "a click on the main window"

@@ -354,11 +354,8 @@ class Walk:
         session_module.poll(lambda: not session.program_running(), "the program to end", WAIT_S)
         status = session.program_process.wait()
         expect(status == 0, f"the program ended with status {status}")
-        session_module.poll(lambda: len(session.recorded_requests()) == 2,
-                            "Exit to ask for the page", WAIT_S)
-        time.sleep(0.3)
-        expect(session.recorded_requests() == [f"1 {address}"] * 2,
-               f"requests after Alt+E: {session.recorded_requests()}")
+        requests = session.ended_requests()
+        expect(requests == [f"1 {address}"] * 2, f"requests after Alt+E: {requests}")
         say("Alt+E asked once more for the page and ended the program")
 
 

@@ -161,15 +161,28 @@ done
   --log="$tmp/weston.log" >"$tmp/weston.out" 2>&1 &
 weston_pid=$!
 
+# read_reply: reads on in the driver's reply line for up to 0.2 s; succeeds
+# once the line is whole, in $reply. A read that runs out of time keeps what
+# it read of the line, which a loaded machine may have cut anywhere.
+read_reply() {
+  local part=""
+  if read -r -t 0.2 part <&5; then
+    reply+=$part
+    return 0
+  fi
+  reply+=$part
+  return 1
+}
+
 # driver COMMAND...: one command to the driver module; its reply line is in
 # $reply and, for a listing, the listed lines in the array $listed. Returns
 # non-zero on an error reply; fails the test when weston does not answer.
 reply="" listed=()
 driver() {
-  listed=()
+  listed=() reply=""
   printf '%s\n' "$*" >&4 || fail "cannot send \"$*\" to the driver"
   local deadline=$(($(now_ms) + reply_seconds * 1000))
-  until read -r -t 0.2 reply <&5; do
+  until read_reply; do
     kill -0 "$weston_pid" 2>/dev/null || { wait "$weston_pid"; fail "weston ended with status $?"; }
     [ "$(now_ms)" -lt "$deadline" ] || fail "the driver did not answer \"$*\" within $reply_seconds s"
   done
@@ -192,7 +205,8 @@ driver() {
 # that cannot run here, unless it is the driver that failed.
 printf 'ping\n' >&4
 deadline=$(($(now_ms) + wait_ms))
-until read -r -t 0.2 reply <&5; do
+reply=""
+until read_reply; do
   if ! kill -0 "$weston_pid" 2>/dev/null; then
     wait "$weston_pid"
     status=$? weston_pid=""
@@ -238,6 +252,31 @@ window_gone() {
 expect_shown() { poll window_shown "$1" || fail "the window \"$1\" did not appear"; }
 expect_gone() { poll window_gone "$1" || fail "the window \"$1\" stayed on screen"; }
 
+# made TITLE: how many toplevels titled TITLE the program has made so far. A
+# click on the blocked main window makes the modal window anew (see
+# BlockedWindowRequests.h), which unmaps it for a moment.
+made() {
+  grep -F -- "-> xdg_toplevel@" "$tmp/program.log" 2>/dev/null | grep -cF -- ".set_title(\"$1\")"
+}
+# made_anew TITLE COUNT: the program has made the window TITLE anew since it
+# had made COUNT, and the new one is mapped.
+made_anew() {
+  program_running || return 2
+  [ "$(made "$1")" -gt "$2" ] && window_rect "$1"
+}
+# closed TITLE: the window TITLE is neither mapped nor about to be: the
+# program has no toplevel of that title left (a window made anew is one
+# before it is mapped).
+closed() {
+  program_running || return 2
+  window_rect "$1" && return 1
+  driver parents || fail "the driver cannot list parents: $reply"
+  local line
+  for line in "${listed[@]}"; do
+    [ "${line%%$'\t'*}" != "$1" ] || return 1
+  done
+}
+
 # Between clicks the pointer rests at the bottom left corner of the screen:
 # its arrow shows there as one row of pixels, and no picture area reaches
 # that row, as every window lies wholly on the screen and has more than 40
@@ -275,8 +314,9 @@ start_program() {
   : >"$tmp/requests"
   local decoration=()
   [ "$1" = decorated ] || decoration=(QT_WAYLAND_DISABLE_WINDOWDECORATION=1)
-  "${base_env[@]}" "WAYLAND_DISPLAY=wayland-e2e" QT_QPA_PLATFORM=wayland "${decoration[@]}" \
-    "$program" >"$tmp/program.log" 2>&1 &
+  # WAYLAND_DEBUG: what the program asks of the compositor, in its log.
+  "${base_env[@]}" "WAYLAND_DISPLAY=wayland-e2e" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
+    "${decoration[@]}" "$program" >"$tmp/program.log" 2>&1 &
   program_pid=$!
   if ! poll window_shown "$title"; then
     program_running && fail "no window titled \"$title\" appeared"
@@ -390,12 +430,14 @@ expect_modal() {
   cp "$shot_file" "$tmp/before-click.ppm"
   driver windows
   windows=${#listed[@]}
+  local count
+  count=$(made "$own")
   click "$name"
-  sleep 0.3
+  poll made_anew "$own" "$count" ||
+    fail "a click on the blocked main window's $name did not bring \"$own\" back"
   program_running || fail "a click on the blocked main window's $name ended the program"
   [ "$(wc -l <"$tmp/requests")" -eq "$requests" ] ||
     fail "a click on the blocked main window's $name asked for a web page"
-  window_rect "$own" || fail "the window \"$own\" went away after a click on the main window"
   [ "$top" = "$own" ] || fail "after a click on the blocked main window, \"$top\" is above \"$own\""
   [ "${#listed[@]}" -eq "$windows" ] || fail "a click on the blocked main window's $name opened a window"
   shoot
@@ -435,13 +477,15 @@ title_box() {
 # comes back to be dismissed, which leaves the user a way on that the next
 # click of BUTTON proves.
 expect_main_window_free() {
-  local what=$1 button=$2 area=$3
+  local what=$1 button=$2 area=$3 count
+  count=$(made "$what")
   click "$button"
   main_draws() { shows "$area=drawn"; }
-  info_back() { program_running || return 2; window_rect "$what"; }
+  # Brought back, it is made anew: the one to dismiss is the new one.
+  info_back() { made_anew "$what" "$count"; }
   either() { main_draws || info_back; }
   poll either || fail "after \"$what\" went, the main window is stuck: $button did not draw (${last_state%; })"
-  if window_rect "$what"; then
+  if [ "$(made "$what")" -gt "$count" ]; then
     say "\"$what\" came back to be dismissed"
     dismiss "$what"
     click "$button"
@@ -457,7 +501,7 @@ dismiss() {
   # The product window's description and the author window's name lie in
   # the middle of the client area's left half, below any title bar.
   click_at $((x + w / 2 - 20)) $((y + h / 2 - 10))
-  expect_gone "$1"
+  poll closed "$1" || fail "the window \"$1\" stayed on screen"
 }
 
 make_references

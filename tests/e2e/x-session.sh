@@ -3,7 +3,7 @@
 # zoridozo executable), trace (waveform-trace), address (the product web
 # address the program must ask for) and artefacts (the folder the screenshot,
 # crops and logs are kept in on a failure): a private X server (Xvfb) under a
-# real window manager (openbox, or mutter with ZORIDOZO_WM=mutter), the
+# real window manager (openbox, or mutter or xfwm4 with ZORIDOZO_WM), the
 # recorder in place of xdg-open and what e2e-common.sh shares with the
 # Wayland script, and the helpers that start the program, click its buttons,
 # find, click and move its information windows, compare and measure the
@@ -50,7 +50,7 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/zoridozo-e2e.XXXXXX") || exit 1
 # Screenshots are of the window's client area alone.
 shot_file=$tmp/shot.png client_x=0 client_y=0
 artefact_prefix=${ZORIDOZO_WM:+$ZORIDOZO_WM-x11-}$scenario
-xvfb_pid="" wm_pid="" program_pid="" wid="" clip_pid=""
+xvfb_pid="" wm_pid="" program_pid="" wid="" clip_pid="" spy_pid=""
 started_ms=0
 
 stop() {
@@ -62,6 +62,7 @@ stop() {
 
 cleanup() {
   stop "$clip_pid"
+  stop "$spy_pid"
   stop "$program_pid"
   stop "$wm_pid"
   stop "$xvfb_pid"
@@ -82,8 +83,8 @@ fail() {
   report_failure "$tmp/shot.png" program.log "$wm_name.log" xvfb.log
 }
 
-# The window manager: openbox, or mutter (GNOME's, on X11) when the script is
-# run with ZORIDOZO_WM=mutter.
+# The window manager: openbox, or mutter (GNOME's, on X11) or xfwm4 (Xfce's)
+# when the script is run with ZORIDOZO_WM=mutter or xfwm4.
 wm_name=${ZORIDOZO_WM:-openbox}
 tools=("$wm_name" xdotool wmctrl xwininfo xprop import identify convert compare)
 [ "$scenario" = long-texts ] && tools+=(xclip)
@@ -151,6 +152,13 @@ case $wm_name in
     "${clean_env[@]}" dbus-run-session -- mutter --x11 --replace --sm-disable \
       >"$tmp/mutter.log" 2>&1 &
     ;;
+  # xfwm4 (Xfce's) reads its settings from xfconfd, on a session bus of its
+  # own; without a compositor, and without the accessibility bus GTK would
+  # start there.
+  xfwm4)
+    "${clean_env[@]}" NO_AT_BRIDGE=1 dbus-run-session -- xfwm4 --replace --compositor=off \
+      --sm-client-disable >"$tmp/xfwm4.log" 2>&1 &
+    ;;
   *) fail "unknown window manager $wm_name" ;;
 esac
 wm_pid=$!
@@ -160,7 +168,10 @@ poll wm_ready || fail "$wm_name did not take over the display"
 # openbox then drops and remakes its key grabs, and a key pressed meanwhile
 # would be lost. A lone Shift now settles that long before Alt+F4 is pressed.
 xdotool key shift || fail "xdotool could not press a key"
-[ "$wm_name" = openbox ] || say "$(mutter --version | head -n 1) on X11"
+case $wm_name in
+  mutter) say "$(mutter --version | head -n 1) on X11" ;;
+  xfwm4) say "$(xfwm4 --version | head -n 1 | sed 's/^[[:space:]]*//')" ;;
+esac
 say "$wm_name manages the display"
 
 shoot() {

@@ -5,7 +5,9 @@
 
 #include "ui/about/ClickLabel.h"
 #include "ui/about/InformationWindowAccessibility.h"
+#include "ui/common/FixedSizeKeeper.h"
 #include "ui/common/FontFit.h"
+#include "ui/platform/OutsideDestroy.h"
 
 namespace zoridozo {
 
@@ -17,6 +19,10 @@ InformationWindow::InformationWindow(const QString& caption, QSize client, QRgb 
   ExposeInformationWindows();
   setWindowTitle(caption);
   setFixedSize(client);
+  new FixedSizeKeeper(this);
+  // Destroyed by another X client, the window would leave the main window
+  // blocked by a modal window no one can see.
+  CloseOnOutsideDestroy(this);
   setSizeGripEnabled(false);
   setFocusPolicy(Qt::NoFocus);
   QPalette colours = palette();

@@ -22,17 +22,20 @@ struct LabelText {
   QFont font;
 };
 
-// What both information windows share: a fixed client size, a title bar with
-// system menu and close box but no minimise or maximise box, a plain
-// background colour, and keys that do nothing (Escape does not close it, Enter
-// presses nothing, Tab leaves the focus where it is). The focus is held by one
+// What both information windows share: a fixed client size, in logical pixels
+// on any screen (kept on a move to a screen of another scale, see
+// FixedSizeKeeper), a title bar with system menu and close box but no
+// minimise or maximise box, a plain background colour, and keys that do
+// nothing (Escape does not close it, Enter presses nothing, Tab leaves the
+// focus where it is). The focus is held by one
 // child, given to SetReadingStart, from each show on: that is where a screen
 // reader starts reading, and the window's title is found around it. No click
 // moves the focus.
 //
 // A hiding click calls HideWindow(), which ends a modal exec() with
 // QDialog::Accepted. The close box, the system menu's Close and Alt+F4 end it
-// with QDialog::Rejected: the window's owner then discards it. Never throws.
+// with QDialog::Rejected: the window's owner then discards it; so does the
+// destruction of its native window by another X client. Never throws.
 class InformationWindow : public QDialog {
   Q_OBJECT
 

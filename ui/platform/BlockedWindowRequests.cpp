@@ -52,7 +52,8 @@ class Handler final : public QWindowSystemEventHandler {
       bring_back_ = new QTimer(qApp);
       bring_back_->setSingleShot(true);
       bring_back_->setInterval(0);
-      QObject::connect(bring_back_, &QTimer::timeout, bring_back_, &BringBackModalWindow);
+      QObject::connect(bring_back_, &QTimer::timeout, bring_back_,
+                       [this] { BringBackModalWindow(); });
     }
     windows_.emplace_back(window);
     QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
@@ -83,9 +84,18 @@ class Handler final : public QWindowSystemEventHandler {
       }
     } else if (event->type == Events::ActivatedWindow) {
       const auto* activated = static_cast<const Events::ActivatedWindowEvent*>(event);
-      if (Blocked(activated->activated) != nullptr) {
+      if (activated->activated != nullptr &&
+          activated->activated == QGuiApplication::modalWindow()) {
+        surface_made_ = false;
+      } else if (Blocked(activated->activated) != nullptr && !surface_made_) {
+        // Until a surface made anew has the focus, the blocked window is
+        // activated by the compositor because the old one went (the new one
+        // is exposed before that): bringing the window back again would
+        // unmap the new one too, and so on, as seen under weston on a loaded
+        // machine.
         BringBackModalWindowSoon();
       }
+
     } else if (event->type == Events::WindowStateChanged) {
       // An X11 window manager that minimises the modal window (openbox does)
       // neither activates the blocked window nor passes a click on to it, so
@@ -128,7 +138,7 @@ class Handler final : public QWindowSystemEventHandler {
     }
   }
 
-  static void BringBackModalWindow() {
+  void BringBackModalWindow() {
     QWindow* modal = QGuiApplication::modalWindow();
     if (modal == nullptr || !modal->isVisible()) {
       return;
@@ -139,6 +149,7 @@ class Handler final : public QWindowSystemEventHandler {
       if (QPlatformWindow* surface = modal->handle(); surface != nullptr) {
         surface->setVisible(false);
         surface->setVisible(true);
+        surface_made_ = true;
       }
       modal->requestActivate();
     } else if ((modal->windowStates() & Qt::WindowMinimized) != 0) {
@@ -149,6 +160,10 @@ class Handler final : public QWindowSystemEventHandler {
 
   std::vector<QPointer<QWidget>> windows_;
   QPointer<QTimer> bring_back_;
+  // From the making of a new surface for the modal window (Wayland) until
+  // the modal window is activated: an activation of the blocked window
+  // meanwhile does not bring it back again. A press still does.
+  bool surface_made_ = false;
 };
 
 }  // namespace

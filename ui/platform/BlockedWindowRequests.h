@@ -15,8 +15,10 @@ namespace zoridozo {
 //    title bar or the compositor, has nothing else to find it by. Under
 //    Wayland a client can neither see nor undo a minimise, so the modal
 //    window's surface is made anew (unmapped and mapped again, transient for
-//    its parent as before); elsewhere it is restored and activated when it
-//    is minimised, and left alone otherwise;
+//    its parent as before), once a press or activation: the activation the
+//    compositor gives the blocked window as the old surface goes, before the
+//    new one is on the screen, brings nothing back; elsewhere it is restored
+//    and activated when it is minimised, and left alone otherwise;
 //  - a minimise of the modal window while it blocks a window taken, where the
 //    window system tells of it (not Wayland): the window is restored at
 //    once, since an X11 window manager that minimises it (openbox) gives the
