@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Table test of tools/windows/deb-src.py: which of a machine's apt entries
+"""Table test of tools/qt/deb-src.py: which of a machine's apt entries
 become deb-src entries for the Windows build's Qt source."""
 import os
 import subprocess
@@ -7,7 +7,7 @@ import sys
 import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "windows", "deb-src.py")
+SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "qt", "deb-src.py")
 
 DEBIAN_822 = """Types: deb
 # a comment inside the stanza

@@ -85,7 +85,7 @@ mkdir -p "$aptdir/lists/partial" "$aptdir/archives/partial" "$aptdir/sources.lis
   "$aptdir/preferences.d" "$aptdir/source"
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 [ -n "$codename" ] || die "/etc/os-release names no release"
-python3 "$here/deb-src.py" "$codename" /etc/apt/sources.list /etc/apt/sources.list.d/*.sources \
+python3 "$root/tools/qt/deb-src.py" "$codename" /etc/apt/sources.list /etc/apt/sources.list.d/*.sources \
   /etc/apt/sources.list.d/*.list >"$aptdir/sources.list.d/debian-src.sources.new" ||
   die "no Debian $codename entry in the machine's apt sources to derive deb-src from"
 mv "$aptdir/sources.list.d/debian-src.sources.new" "$aptdir/sources.list.d/debian-src.sources"
