@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Table test of tools/qt/deb-src.py: which of a machine's apt entries
-become deb-src entries for the Windows build's Qt source."""
+become deb-src entries for the Qt source of the Windows and web builds."""
 import os
 import subprocess
 import sys

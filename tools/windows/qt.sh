@@ -4,12 +4,8 @@
 #
 #   tools/windows/qt.sh      # prints ~/.cache/zoridozo/qt-windows-<key>
 #
-# The source comes through apt with a private state (APT_CONFIG), so the
-# machine's apt is neither read for packages nor changed and no root is
-# needed: the deb-src entries are derived from the machine's own Debian
-# entries (deb-src.py), apt checks the files against the signed index, and
-# dpkg-source unpacks them. Of Debian's patch series, the security fixes
-# (cve-*) that touch a part built here are applied.
+# The source and its security patches come from Debian's qt6-base source
+# package through a private apt (tools/qt/source.sh).
 #
 # The key of the installed folder hashes the source version, the patches
 # applied, the configure options and the compiler's version: while it holds
@@ -24,7 +20,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/zoridozo
-package=qt6-base
 compiler=x86_64-w64-mingw32-g++-posix
 
 say() { printf 'qt-windows: %s\n' "$*" >&2; }
@@ -33,7 +28,9 @@ die() {
   exit 1
 }
 
-for tool in apt-get apt-cache dpkg-source patch flock cmake ninja "$compiler" python3 sha256sum; do
+# shellcheck source-path=SCRIPTDIR/../.. source=tools/qt/source.sh
+. "$root/tools/qt/source.sh"
+for tool in cmake ninja "$compiler"; do
   command -v "$tool" >/dev/null || die "$tool is not installed (tools/dev setup installs it)"
 done
 
@@ -71,6 +68,7 @@ options=(
   -DFEATURE_jpeg=ON
 )
 # A patch is applied when it touches one of these parts of the source.
+# shellcheck disable=SC2034 # read by qt_source_fetch
 built_parts='^(src/(corelib|gui|widgets|testlib|platformsupport|entrypoint|tools)/|src/plugins/(platforms/windows|imageformats|styles)/|src/3rdparty/(zlib|libpng|libjpeg|harfbuzz-ng|pcre2|md4c|double-conversion|forkfd|tinycbor|freetype)/)'
 
 mkdir -p "$cache"
@@ -79,72 +77,13 @@ flock 9 # one build at a time; a second run waits, then finds the first's result
 # Holding the lock, any work folder left is one of a build that was stopped.
 rm -rf "$cache"/.qt-windows-work.*
 
-# The private apt: its own lists and downloads, and only the derived entries.
-aptdir=$cache/qt-windows-apt
-mkdir -p "$aptdir/lists/partial" "$aptdir/archives/partial" "$aptdir/sources.list.d" \
-  "$aptdir/preferences.d" "$aptdir/source"
-codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-[ -n "$codename" ] || die "/etc/os-release names no release"
-python3 "$root/tools/qt/deb-src.py" "$codename" /etc/apt/sources.list /etc/apt/sources.list.d/*.sources \
-  /etc/apt/sources.list.d/*.list >"$aptdir/sources.list.d/debian-src.sources.new" ||
-  die "no Debian $codename entry in the machine's apt sources to derive deb-src from"
-mv "$aptdir/sources.list.d/debian-src.sources.new" "$aptdir/sources.list.d/debian-src.sources"
-{
-  echo "Dir::State \"$aptdir\";"
-  echo "Dir::State::Lists \"$aptdir/lists\";"
-  echo "Dir::Cache \"$aptdir\";"
-  echo "Dir::Etc::SourceList \"/dev/null\";"
-  echo "Dir::Etc::SourceParts \"$aptdir/sources.list.d\";"
-  echo "Dir::Etc::Preferences \"/dev/null\";"
-  echo "Dir::Etc::PreferencesParts \"$aptdir/preferences.d\";"
-  # As root apt downloads as _apt, which cannot enter a home folder.
-  [ "$(id -u)" -ne 0 ] || echo 'APT::Sandbox::User "root";'
-} >"$aptdir/apt.conf"
-export APT_CONFIG=$aptdir/apt.conf
-
-# The index is refreshed once a day; offline, the last one serves.
-if [ -z "$(find "$aptdir/lists" -maxdepth 1 -name '*Sources*' -mtime -1 -print -quit)" ]; then
-  say "updating the private source index"
-  apt-get -q update >"$aptdir/update.log" 2>&1 ||
-    { [ -n "$(find "$aptdir/lists" -maxdepth 1 -name '*Sources*' -print -quit)" ] &&
-      say "apt-get update failed (see $aptdir/update.log); using the last index"; } ||
-    die "apt-get update failed: $(tail -n 5 "$aptdir/update.log")"
-fi
-version=$(apt-cache showsrc --only-source "$package" 2>/dev/null |
-  sed -n 's/^Version: //p' | sort -V | tail -n 1)
-[ -n "$version" ] || die "the source index has no $package"
-upstream=${version#*:}
-sources=$aptdir/source/$version
-dsc=$sources/${package}_${upstream}.dsc
-if [ ! -f "$dsc" ]; then
-  say "fetching $package $version"
-  mkdir -p "$sources.partial"
-  (cd "$sources.partial" && apt-get -q source --download-only "$package=$version") \
-    >"$aptdir/source.log" 2>&1 || die "apt-get source failed: $(tail -n 5 "$aptdir/source.log")"
-  rm -rf "$sources"
-  mv "$sources.partial" "$sources"
-fi
-
-# The patches to apply, from the series in the Debian part of the source.
-debian_tar=$(ls "$sources"/${package}_"${upstream}".debian.tar.*)
 work=$(mktemp -d "$cache/.qt-windows-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-tar -xf "$debian_tar" -C "$work" debian/patches
-patches=()
-while read -r patch; do
-  case $patch in cve-*) ;; *) continue ;; esac
-  if grep '^+++ ' "$work/debian/patches/$patch" | sed 's,^+++ [^/]*/,,; s,[[:space:]].*,,' |
-    grep -Eq "$built_parts"; then
-    patches+=("$patch")
-  fi
-done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$work/debian/patches/series")
+qt_source_fetch
 
 key=$(
   {
-    echo "$package $version"
-    for patch in "${patches[@]}"; do
-      echo "$patch $(sha256sum <"$work/debian/patches/$patch")"
-    done
+    qt_source_key_lines
     printf '%s\n' "${options[@]}"
     "$compiler" --version | head -n 1
     sha256sum <"$root/cmake/MingwToolchain.cmake"
@@ -157,14 +96,9 @@ if [ -f "$prefix/zoridozo-qt.txt" ]; then
   exit 0
 fi
 
-say "building $package $version for Windows (${patches[*]:-no patch}) with $jobs jobs"
+say "building $qt_package $qt_version for Windows (${qt_patches[*]:-no patch}) with $jobs jobs"
 started=$SECONDS
-dpkg-source --skip-patches -x "$dsc" "$work/src" >"$work/unpack.log" 2>&1 ||
-  die "dpkg-source failed: $(tail -n 5 "$work/unpack.log")"
-for patch in "${patches[@]}"; do
-  patch -d "$work/src" -p1 --batch --forward <"$work/src/debian/patches/$patch" >>"$work/patch.log" ||
-    die "$patch does not apply: $(tail -n 5 "$work/patch.log")"
-done
+qt_source_unpack "$work/src"
 install=$work/qt-windows-$key
 cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/MingwToolchain.cmake" \
   -DCMAKE_INSTALL_PREFIX="$install" -DQT_HOST_PATH=/usr \
@@ -175,8 +109,8 @@ cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
 cmake --install "$work/build" >"$work/install.log" 2>&1 ||
   die "install failed: $(tail -n 5 "$work/install.log")"
 {
-  echo "source: $package $version"
-  echo "patches: ${patches[*]:-none}"
+  echo "source: $qt_package $qt_version"
+  echo "patches: ${qt_patches[*]:-none}"
   echo "compiler: $("$compiler" --version | head -n 1)"
   echo "options: ${options[*]}"
   echo "built in: $((SECONDS - started)) s with $jobs jobs"
