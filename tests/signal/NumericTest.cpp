@@ -438,7 +438,8 @@ TEST(NearestInteger, IsNearbyintBitForBit) {
     const double want = std::nearbyint(q);
     const double got = NearestInteger(q);
     if (std::isnan(want)) return std::isnan(got);
-    return std::bit_cast<std::uint64_t>(got) == std::bit_cast<std::uint64_t>(want);
+    // Bit for bit; memcmp, as emscripten's libc++ 13 has no std::bit_cast.
+    return std::memcmp(&got, &want, sizeof got) == 0;
   };
   std::vector<double> hard = {0.0,
                               -0.0,
