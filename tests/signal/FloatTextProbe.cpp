@@ -90,12 +90,16 @@ double GeneratedDouble(Random& random, std::int64_t n) {
   switch (n % 8) {
     case 0:  // any bit pattern: every exponent, infinities and NaNs
       return FromBits(random.Next());
-    case 1:  // whole numbers up to 2^63
-      value = static_cast<double>(random.Next() >> static_cast<unsigned>(random.Below(64)));
+    case 1: {  // whole numbers up to 2^63
+      const std::uint64_t bits = random.Next();
+      value = static_cast<double>(bits >> static_cast<unsigned>(random.Below(64)));
       break;
-    case 2:  // whole numbers far beyond 2^64
-      value = std::ldexp(static_cast<double>(random.Next()), static_cast<int>(random.Below(300)));
+    }
+    case 2: {  // whole numbers far beyond 2^64
+      const auto whole = static_cast<double>(random.Next());
+      value = std::ldexp(whole, static_cast<int>(random.Below(300)));
       break;
+    }
     case 3: {  // powers of two and their neighbours: the uneven gaps
       value = std::ldexp(1.0, static_cast<int>(random.Between(-1074, 1023)));
       const std::int64_t step = random.Between(-2, 2);
@@ -112,8 +116,10 @@ double GeneratedDouble(Random& random, std::int64_t n) {
       break;
     }
     case 5: {  // short decimals over a wide range, and their neighbours
-      value = Decimal(RandomDigits(random, random.Between(1, 17)),
-                      static_cast<long>(random.Between(-40, 40)));
+      // One random draw a statement: the order of a call's arguments is the
+      // compiler's, and every build must draw alike.
+      const std::string digits = RandomDigits(random, random.Between(1, 17));
+      value = Decimal(digits, static_cast<long>(random.Between(-40, 40)));
       if (random.Below(2) == 1) {
         value = std::nextafter(value, random.Below(2) == 1 ? 0.0 : HUGE_VAL);
       }
@@ -130,6 +136,54 @@ double GeneratedDouble(Random& random, std::int64_t n) {
   return negative ? -value : value;
 }
 
+// The exact value of a double as decimal digits d and a power of ten e
+// (value = d * 10^e): a double has at most 767 significant digits.
+std::pair<std::string, long> ExactDecimal(double value) {
+  char text[900];
+  std::snprintf(text, sizeof text, "%.800e", value);
+  std::string digits;
+  const char* c = text;
+  for (; *c != 'e'; ++c) {
+    if (*c >= '0' && *c <= '9') digits += *c;
+  }
+  return {digits, std::strtol(c + 1, nullptr, 10) - static_cast<long>(digits.size()) + 1};
+}
+
+// (a + b) / 2 exactly, in decimal digits, with no trailing zeros; worked
+// out in digit strings, so that no platform's wider floating type enters.
+std::pair<std::string, long> Midpoint(double a, double b) {
+  auto [x, ex] = ExactDecimal(a);
+  auto [y, ey] = ExactDecimal(b);
+  const long e = std::min(ex, ey);
+  x.append(static_cast<std::size_t>(ex - e), '0');
+  y.append(static_cast<std::size_t>(ey - e), '0');
+  if (x.size() < y.size()) x.insert(0, y.size() - x.size(), '0');
+  if (y.size() < x.size()) y.insert(0, x.size() - y.size(), '0');
+  std::string sum(x.size() + 1, '0');
+  int carry = 0;
+  for (std::size_t k = x.size(); k-- > 0;) {
+    const int digit = (x[k] - '0') + (y[k] - '0') + carry;
+    sum[k + 1] = static_cast<char>('0' + digit % 10);
+    carry = digit / 10;
+  }
+  sum[0] = static_cast<char>('0' + carry);
+  sum += '0';  // times ten, so that the halving is exact
+  std::string half;
+  int rest = 0;
+  for (const char c : sum) {
+    const int part = rest * 10 + (c - '0');
+    half += static_cast<char>('0' + part / 2);
+    rest = part % 2;
+  }
+  half.erase(0, half.find_first_not_of('0'));
+  long exponent = e - 1;
+  while (half.size() > 1 && half.back() == '0') {
+    half.pop_back();
+    ++exponent;
+  }
+  return {half, exponent};
+}
+
 // Decimal digits and a power of ten for DecimalToDouble.
 std::pair<std::string, long> GeneratedDecimal(Random& random, std::int64_t n) {
   switch (n % 5) {
@@ -139,19 +193,7 @@ std::pair<std::string, long> GeneratedDecimal(Random& random, std::int64_t n) {
     }
     case 1: {  // halfway between two doubles, exactly, just above and just below
       const double low = std::fabs(FromBits(random.Next() & 0x7FEF'FFFF'FFFF'FFFFU));
-      const long double middle = (static_cast<long double>(low) +
-                                  static_cast<long double>(std::nextafter(low, HUGE_VAL))) /
-                                 2;
-      char text[900];
-      std::snprintf(text, sizeof text, "%.820Le", middle);
-      std::string digits;
-      const char* c = text;
-      for (; *c != 'e'; ++c) {
-        if (*c >= '0' && *c <= '9') digits += *c;
-      }
-      const long power = std::strtol(c + 1, nullptr, 10);
-      digits.erase(digits.find_last_not_of('0') + 1);
-      const long exponent = power - static_cast<long>(digits.size()) + 1;
+      auto [digits, exponent] = Midpoint(low, std::nextafter(low, HUGE_VAL));
       switch (random.Below(3)) {
         case 0:
           return {digits, exponent};

@@ -40,9 +40,12 @@ def corpus(source, name):
 
 
 def run(command, args):
-    done = subprocess.run(command + args, stdout=subprocess.PIPE, check=False)
+    done = subprocess.run(command + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
     if done.returncode != 0:
-        sys.exit(f"compare-float-text: {' '.join(command + args[:2])} exited {done.returncode}")
+        # emscripten's programs print a line of their whole script on a fault.
+        said = [line[:300] for line in done.stderr.decode(errors="replace").splitlines()[-5:]]
+        sys.exit(f"compare-float-text: {' '.join(command + args[:2])} exited {done.returncode}:\n"
+                 + "\n".join(said))
     return done.stdout.split(b"\n")
 
 

@@ -6,11 +6,14 @@ namespace zoridozo {
 namespace {
 
 // Module is the program's own instance; the page gave it zoridozoEnd.
+// JavaScript, which clang-format would break apart.
+// clang-format off
 EM_JS(void, TellPageProgramEnded, (), {
-  if (typeof Module["zoridozoEnd"] == = "function") {
+  if (typeof Module["zoridozoEnd"] === "function") {
     Module["zoridozoEnd"]();
   }
 });
+// clang-format on
 
 }  // namespace
 
