@@ -2,9 +2,16 @@
 // brings DejaVu only. The Liberation faces the captions ask for are built
 // into the program (the Linux package's, fonts-liberation) and registered as
 // the application starts, before any window chooses its font.
+//
+// Glyphs are hinted as Debian's fontconfig has them hinted on the desktop
+// (hintslight, Qt's vertical hinting); Qt's own font database in a page
+// would leave them unhinted. Every caption font leaves its hinting to the
+// application font, so the captions come out as on Linux.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 namespace {
 
@@ -13,6 +20,9 @@ void RegisterCaptionFaces() {
   for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
     QFontDatabase::addApplicationFont(fonts.filePath(name));
   }
+  QFont font = QGuiApplication::font();
+  font.setHintingPreference(QFont::PreferVerticalHinting);
+  QGuiApplication::setFont(font);
 }
 
 }  // namespace
