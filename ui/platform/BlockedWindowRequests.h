@@ -16,7 +16,9 @@ namespace zoridozo {
 //    Wayland a client can neither see nor undo a minimise, so the modal
 //    window's surface is made anew (unmapped and mapped again, transient for
 //    its parent as before); elsewhere it is restored and activated when it
-//    is minimised, and left alone otherwise;
+//    is minimised, and left alone otherwise, but in a web page (Qt's wasm
+//    platform), whose compositor gives the blocked window the keyboard: there
+//    the modal window is activated again;
 //  - a minimise of the modal window while it blocks a window taken, where the
 //    window system tells of it (not Wayland): the window is restored at
 //    once, since an X11 window manager that minimises it (openbox) gives the
