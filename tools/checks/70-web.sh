@@ -21,7 +21,8 @@ missing=()
 for tool in emcc node chromium apt-get dpkg-source; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
-/usr/bin/python3 -c 'import websocket, PIL' 2>/dev/null || missing+=(python3-websocket)
+# Debian's Python, which has websocket and Pillow, whatever python3 is first on PATH.
+/usr/bin/python3 -c 'import websocket, PIL' 2>/dev/null || missing+=(python3-websocket python3-pil)
 if [ ${#missing[@]} -gt 0 ]; then
   say "SKIP: ${missing[*]} not installed (tools/dev setup installs them)"
   exit 77
@@ -54,8 +55,8 @@ say "$(grep 'tests passed' "$tree/ctest.log") under node in $((SECONDS - started
 # The emscripten build's C library route against the Linux build's standard
 # library, on the generated set, the fuzz corpus and the trace test's table.
 started=$SECONDS
-cmake --build "$linux" --target float_text_probe waveform-trace >/dev/null ||
-  fail "could not build the Linux tree's probe and waveform-trace"
+cmake --build "$linux" --target float_text_probe waveform-trace main-window-grab >/dev/null ||
+  fail "could not build the Linux tree's probe, waveform-trace and main-window-grab"
 python3 "$root/tests/signal/compare-float-text.py" "$root" 200000 "$linux/tests/signal/float_text_probe" -- \
   node --no-experimental-fetch "$tree/tests/signal/float_text_probe.js" >"$tree/float-text.log" ||
   { cat "$tree/float-text.log" >&2; fail "the web build's float/text conversions differ"; }
@@ -65,6 +66,6 @@ started=$SECONDS
 product=$(sed -n 's/^inline constexpr char ProductWebAddress\[\] = "\(.*\)";$/\1/p' "$tree/generated/ProductInfo.h")
 [ -n "$product" ] || fail "no ProductWebAddress in $tree/generated/ProductInfo.h"
 /usr/bin/python3 "$root/tests/web/browser-test.py" "$tree/site" "$linux/tools/waveform-trace/waveform-trace" \
-  "$product" >"$tree/browser-test.log" 2>&1 ||
+  "$linux/tests/web/main-window-grab" "$product" >"$tree/browser-test.log" 2>&1 ||
   { cat "$tree/browser-test.log" >&2; fail "the program in the browser failed"; }
 say "the program in Chromium: $(grep -c '^ok' "$tree/browser-test.log") checks held in $((SECONDS - started)) s"

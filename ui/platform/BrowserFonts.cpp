@@ -6,7 +6,9 @@
 // Glyphs are hinted as Debian's fontconfig has them hinted on the desktop
 // (hintslight, Qt's vertical hinting); Qt's own font database in a page
 // would leave them unhinted. Every caption font leaves its hinting to the
-// application font, so the captions come out as on Linux.
+// application font, so the captions come out as on Linux. The warning, which
+// shows in the application font, gets the one a Debian desktop without a
+// theme of its own gives: DejaVu Sans at 9 points.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFont>
@@ -20,7 +22,7 @@ void RegisterCaptionFaces() {
   for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
     QFontDatabase::addApplicationFont(fonts.filePath(name));
   }
-  QFont font = QGuiApplication::font();
+  QFont font(QStringLiteral("DejaVu Sans"), 9);
   font.setHintingPreference(QFont::PreferVerticalHinting);
   QGuiApplication::setFont(font);
 }
