@@ -9,7 +9,7 @@ The Linux build is the reference: WAVEFORM_TRACE draws the picture areas
 the main window's client area, 679 x 486, equals the Linux build's at the
 start and after the three drawings; each drawing equals waveform-trace's,
 with the defaults, with values typed by real key events (digits, letters,
-a huge number) and at a device pixel ratio of 2; the access keys; the
+a huge number), after a paste of 1 MiB and at a device pixel ratio of 2; the access keys; the
 warning and both information windows are the Linux build's, modal, and
 hidden again (the warning by Enter, the information windows by a click on
 a text); the link and Exit each make exactly one window.open of the
@@ -44,6 +44,7 @@ CLIENT_SIZE = (679, 486)
 # The text boxes' places in the main window (as its window test has them).
 BOXES = {"AF": (160, 104, 33, 19), "RF": (160, 232, 33, 19), "PercT": (184, 448, 33, 19)}
 DEFAULTS = {"AF": "50", "RF": "400", "PercT": "80"}
+MiB = 1 << 20
 
 failures = []
 
@@ -283,6 +284,28 @@ def main_session(page, linux, product):
     drawings(page, linux, "typed letters and a huge number", ("audio", "radio"))
     page.set_box("AF", "50")
     page.set_box("RF", "400")
+
+    # A paste of 1 MiB (Ctrl+A, Ctrl+V) that reads as 120 only when all of it
+    # arrives: the blanks between its digits are left out.
+    origin = page.browser.evaluate("location.origin")
+    page.browser.send("Browser.grantPermissions", browser=True, origin=origin,
+                      permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+    written = page.browser.evaluate(f"navigator.clipboard.writeText('1' + ' '.repeat({MiB - 3}) + "
+                                    "'20').then(() => 'written', e => String(e))")
+    check(written == "written", f"1 MiB is on the clipboard: {written}")
+    page.click(*center(BOXES["AF"]))
+    page.press("a", "KeyA", 65, modifiers=2)
+    page.browser.send("Input.dispatchKeyEvent", type="rawKeyDown", key="v", code="KeyV",
+                      modifiers=2, windowsVirtualKeyCode=86, commands=["paste"])
+    page.browser.send("Input.dispatchKeyEvent", type="keyUp", key="v", code="KeyV", modifiers=2,
+                      windowsVirtualKeyCode=86)
+    page.texts["AF"] = "120"
+    drawings(page, linux, "a 1 MiB paste", ("audio",))
+    page.click(*center(BOXES["AF"]))
+    page.press("a", "KeyA", 65, modifiers=2)
+    page.press("Backspace", "Backspace", 8)
+    page.texts["AF"] = ""
+    page.set_box("AF", "50")
 
     # Access keys: Alt+R draws the carrier, after the areas are drawn anew.
     page.set_box("RF", "700")

@@ -45,10 +45,11 @@ class Browser:
         target = self.send("Target.createTarget", url="about:blank")["targetId"]
         self.session = self.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
 
-    def send(self, method, **params):
+    def send(self, method, browser=False, **params):
+        """One command to the page, or with browser=True to the browser itself."""
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params}
-        if self.session and not method.startswith("Target."):
+        if self.session and not browser and not method.startswith("Target."):
             message["sessionId"] = self.session
         self.socket.send(json.dumps(message))
         while True:
