@@ -56,6 +56,10 @@ int main(int argc, char* argv[]) {
   zoridozo::frmVudavaduZiviVI window;
   window.show();
   QApplication::processEvents();
+  // Fires in the modal window's own event loop, once it is shown.
+  QTimer modal_grab;
+  modal_grab.setSingleShot(true);
+  QObject::connect(&modal_grab, &QTimer::timeout, [path] { GrabModalWindow(path); });
   for (int n = 2; n < argc; ++n) {
     const QString word = QString::fromLocal8Bit(argv[n]);
     if (const qsizetype equals = word.indexOf(u'='); equals > 0) {
@@ -72,8 +76,7 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "main-window-grab: no button %s\n", argv[n]);
       return 2;
     }
-    // Runs in the modal window's own event loop, once it is shown.
-    QTimer::singleShot(100, &window, [path] { GrabModalWindow(path); });
+    modal_grab.start(100);
     button->click();
     QApplication::processEvents();
   }
