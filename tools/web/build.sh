@@ -28,10 +28,16 @@ EMSDK=${XDG_CACHE_HOME:-$HOME/.cache}/zoridozo/qt-web-emsdk
 emscripten_emsdk "$EMSDK"
 export EMSDK
 mkdir -p "$tree"
+# A tree configured against another Qt (its key changed) is configured anew:
+# CMake keeps the Qt it found first.
+if [ "$(cat "$tree/qt-prefix.txt" 2>/dev/null)" != "$qt" ]; then
+  rm -rf "$tree/CMakeCache.txt" "$tree/CMakeFiles"
+fi
 cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DCMAKE_BUILD_TYPE=Release \
   -DZORIDOZO_WERROR=ON -DZORIDOZO_BUILD_BENCH=OFF >"$tree/configure.log" 2>&1 ||
   { tail -n 30 "$tree/configure.log" >&2; exit 1; }
+echo "$qt" >"$tree/qt-prefix.txt"
 cmake --build "$tree" --parallel "$jobs" >&2
 echo "$tree"

@@ -41,7 +41,7 @@ emscripten_check
 # OpenGL stays on; no threads, so the page needs no cross-origin isolation
 # headers and any static host serves it.
 options=(
-  -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_BUILD_TYPE=MinSizeRel
   -DBUILD_SHARED_LIBS=OFF
   -DQT_BUILD_EXAMPLES=OFF
   -DQT_BUILD_TESTS=OFF

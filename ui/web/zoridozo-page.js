@@ -67,6 +67,9 @@
       body.className = "";
       screen.focus();
     },
+  }).then(function (program) {
+    // The running program's module, for tools that look into the page.
+    window.zoridozoProgram = program;
   }).catch(function () {
     end("Zoridozo Dovu Devivived Erevavuzid could not be started.");
   });
