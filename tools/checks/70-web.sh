@@ -30,7 +30,14 @@ fi
 
 started=$SECONDS
 mkdir -p "$tree"
-JOBS=$jobs bash "$root/tools/web/build.sh" "$tree" >/dev/null 2>"$tree/build.log" || {
+# The build's log goes to build.log; Qt's progress (its steps, their logs
+# and the lock it may wait for) is shown too, as Qt's build takes minutes.
+set +e
+JOBS=$jobs bash "$root/tools/web/build.sh" "$tree" 2>&1 >/dev/null | tee "$tree/build.log" |
+  { grep --line-buffered '^qt-web:' >&2; true; }
+status=${PIPESTATUS[0]}
+set -e
+[ "$status" -eq 0 ] || {
   grep -A 10 -m 5 -E 'FAILED|error:' "$tree/build.log" | cut -c1-400 >&2 || tail -n 30 "$tree/build.log" >&2
   fail "the web build failed (see $tree/build.log)"
 }
