@@ -3,7 +3,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
+#include "signal/FloatText.h"
 #include "signal/Numeric.h"
 
 namespace zoridozo {
@@ -16,21 +18,22 @@ constexpr std::string_view PlusMinus = "\u00B1";
 // double: "50", "0.1", "1e+20".
 template <class T>
 std::string Digits(T value) {
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return {buffer.data(), result.ptr};
+  if constexpr (std::is_floating_point_v<T>) {
+    return ShortestText(static_cast<double>(value));
+  } else {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return {buffer.data(), result.ptr};
+  }
 }
 
 // value to `decimals` places without trailing zeros ("2.25", "1", "0.3"), or
 // to three significant digits when it is a million or more.
 std::string Rounded(double value, int decimals = 2) {
-  std::array<char, 48> buffer{};
-  char* const first = buffer.data();
-  char* const end = first + buffer.size();
   if (!std::isfinite(value) || std::fabs(value) >= 1e6) {
-    return {first, std::to_chars(first, end, value, std::chars_format::general, 3).ptr};
+    return GeneralText(value, 3);
   }
-  std::string text(first, std::to_chars(first, end, value, std::chars_format::fixed, decimals).ptr);
+  std::string text = FixedText(value, decimals);
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') {
       text.pop_back();

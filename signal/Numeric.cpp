@@ -1,10 +1,11 @@
 #include "signal/Numeric.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <system_error>
+
+#include "signal/FloatText.h"
 
 namespace zoridozo {
 
@@ -156,23 +157,16 @@ Outcome<double> NearestDouble(const Decimal& d) noexcept {
   if (d.magnitude < -330) {
     return {zero};
   }
-  // "0." + digits (+ sticky "1") + "e" + magnitude, at most 2 + 801 + 5 chars.
-  std::array<char, 2 + KeptDigits + 1 + 8> text{};
-  char* out = text.data();
-  *out++ = '0';
-  *out++ = '.';
-  for (std::size_t n = 0; n < d.count; ++n) {
-    *out++ = d.digits[n];
-  }
+  // 0.digits (+ a sticky "1") * 10^magnitude, as digits * 10^exponent.
+  std::array<char, KeptDigits + 1> digits{};
+  std::size_t count = d.count;
+  std::copy_n(d.digits.data(), count, digits.data());
   if (d.sticky) {
-    *out++ = '1';
+    digits[count++] = '1';
   }
-  *out++ = 'e';
-  out = std::to_chars(out, text.data() + text.size(), d.magnitude).ptr;
-
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), out, value);
-  if (error == std::errc::result_out_of_range) {
+  const auto [value, out_of_range] =
+      DecimalToDouble({digits.data(), count}, d.magnitude - static_cast<std::int64_t>(count));
+  if (out_of_range) {
     // Reported both for a result beyond the range and for one that rounds to
     // zero; the magnitude tells which.
     return d.magnitude > 0 ? Outcome<double>::Failed(Failure::Overflow) : Outcome<double>{zero};

@@ -347,7 +347,10 @@ TEST(TextToNumberRounds, HalfwayTiesToEvenAndAFarDigitBreaksTheTie) {
 }
 
 // Qt sets the process locale from the environment at start-up, so a German
-// user's "," must not leak into the reading of "12.5".
+// user's "," must not leak into the reading of "12.5". (emscripten's C
+// library has the "C" locale's numbers under every locale name, so a ","
+// cannot reach the reading there.)
+#if !defined(__EMSCRIPTEN__)
 class TextToNumberUnderAGermanLocale : public testing::Test {
  protected:
   void SetUp() override {
@@ -383,6 +386,7 @@ TEST_F(TextToNumberUnderAGermanLocale, StillReadsThePoint) {
   EXPECT_EQ(TextToNumber("12,5").value, 12.0);
   EXPECT_EQ(TextToNumber("1.5e-3").value, 0.0015);
 }
+#endif
 
 struct PhaseCase {
   const char* name;
@@ -438,7 +442,8 @@ TEST(NearestInteger, IsNearbyintBitForBit) {
     const double want = std::nearbyint(q);
     const double got = NearestInteger(q);
     if (std::isnan(want)) return std::isnan(got);
-    return std::bit_cast<std::uint64_t>(got) == std::bit_cast<std::uint64_t>(want);
+    // Bit for bit; memcmp, as emscripten's libc++ 13 has no std::bit_cast.
+    return std::memcmp(&got, &want, sizeof got) == 0;
   };
   std::vector<double> hard = {0.0,
                               -0.0,

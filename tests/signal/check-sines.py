@@ -2,10 +2,11 @@
 """Checks that the core's sine is correctly rounded on every angle the
 drawings can take, against a sine computed here with integers.
 
-    check-sines.py [EMULATOR] SINE_VALUES
+    check-sines.py [EMULATOR...] SINE_VALUES
 
 SINE_VALUES prints lines of a phase d and "angle sine" pairs (SineValues.cpp);
-EMULATOR runs it where it is a Windows program (wine-run). The reference
+EMULATOR runs it where it is a Windows program (wine-run) or a web one
+(node and its options). The reference
 needs no library: pi from Machin's formula, the argument reduced by pi / 2
 and the Taylor series summed in fixed point with 1200 fraction bits, then
 rounded to the nearest double by exact rational division. Prints each
@@ -68,7 +69,7 @@ def double(hex_bits):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    if len(sys.argv) < 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     output = subprocess.run(sys.argv[1:], stdout=subprocess.PIPE, check=True).stdout

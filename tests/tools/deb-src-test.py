@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Table test of tools/windows/deb-src.py: which of a machine's apt entries
-become deb-src entries for the Windows build's Qt source."""
+"""Table test of tools/qt/deb-src.py: which of a machine's apt entries
+become deb-src entries for the Qt source of the Windows and web builds."""
 import os
 import subprocess
 import sys
 import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "windows", "deb-src.py")
+SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "qt", "deb-src.py")
 
 DEBIAN_822 = """Types: deb
 # a comment inside the stanza

@@ -4,12 +4,8 @@
 #
 #   tools/windows/qt.sh      # prints ~/.cache/zoridozo/qt-windows-<key>
 #
-# The source comes through apt with a private state (APT_CONFIG), so the
-# machine's apt is neither read for packages nor changed and no root is
-# needed: the deb-src entries are derived from the machine's own Debian
-# entries (deb-src.py), apt checks the files against the signed index, and
-# dpkg-source unpacks them. Of Debian's patch series, the security fixes
-# (cve-*) that touch a part built here are applied.
+# The source and its security patches come from Debian's qt6-base source
+# package through a private apt (tools/qt/source.sh).
 #
 # The key of the installed folder hashes the source version, the patches
 # applied, the configure options and the compiler's version: while it holds
@@ -32,7 +28,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/zoridozo
-package=qt6-base
 compiler=x86_64-w64-mingw32-g++-posix
 
 say() { printf 'qt-windows: %s\n' "$*" >&2; }
@@ -41,7 +36,9 @@ die() {
   exit 1
 }
 
-for tool in apt-get apt-cache dpkg-source patch flock cmake ninja "$compiler" python3 sha256sum; do
+# shellcheck source-path=SCRIPTDIR/../.. source=tools/qt/source.sh
+. "$root/tools/qt/source.sh"
+for tool in cmake ninja "$compiler"; do
   command -v "$tool" >/dev/null || die "$tool is not installed (tools/dev setup installs it)"
 done
 
@@ -79,6 +76,7 @@ options=(
   -DFEATURE_jpeg=ON
 )
 # A patch is applied when it touches one of these parts of the source.
+# shellcheck disable=SC2034 # read by qt_source_fetch
 built_parts='^(src/(corelib|gui|widgets|testlib|platformsupport|entrypoint|tools)/|src/plugins/(platforms/windows|imageformats|styles)/|src/3rdparty/(zlib|libpng|libjpeg|harfbuzz-ng|pcre2|md4c|double-conversion|forkfd|tinycbor|freetype)/)'
 
 mkdir -p "$cache"
@@ -91,74 +89,20 @@ fi
 # Holding the lock, any work folder left is one of a build that was stopped.
 rm -rf "$cache"/.qt-windows-work.*
 
-# The private apt: its own lists and downloads, and only the derived entries.
-aptdir=$cache/qt-windows-apt
-mkdir -p "$aptdir/lists/partial" "$aptdir/archives/partial" "$aptdir/sources.list.d" \
-  "$aptdir/preferences.d" "$aptdir/source"
-codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-[ -n "$codename" ] || die "/etc/os-release names no release"
-python3 "$here/deb-src.py" "$codename" /etc/apt/sources.list /etc/apt/sources.list.d/*.sources \
-  /etc/apt/sources.list.d/*.list >"$aptdir/sources.list.d/debian-src.sources.new" ||
-  die "no Debian $codename entry in the machine's apt sources to derive deb-src from"
-mv "$aptdir/sources.list.d/debian-src.sources.new" "$aptdir/sources.list.d/debian-src.sources"
-{
-  echo "Dir::State \"$aptdir\";"
-  echo "Dir::State::Lists \"$aptdir/lists\";"
-  echo "Dir::Cache \"$aptdir\";"
-  echo "Dir::Etc::SourceList \"/dev/null\";"
-  echo "Dir::Etc::SourceParts \"$aptdir/sources.list.d\";"
-  echo "Dir::Etc::Preferences \"/dev/null\";"
-  echo "Dir::Etc::PreferencesParts \"$aptdir/preferences.d\";"
-  # As root apt downloads as _apt, which cannot enter a home folder.
-  [ "$(id -u)" -ne 0 ] || echo 'APT::Sandbox::User "root";'
-} >"$aptdir/apt.conf"
-export APT_CONFIG=$aptdir/apt.conf
-
-# The index is refreshed once a day; offline, the last one serves.
-if [ -z "$(find "$aptdir/lists" -maxdepth 1 -name '*Sources*' -mtime -1 -print -quit)" ]; then
-  say "updating the private source index"
-  apt-get -q update >"$aptdir/update.log" 2>&1 ||
-    { [ -n "$(find "$aptdir/lists" -maxdepth 1 -name '*Sources*' -print -quit)" ] &&
-      say "apt-get update failed (see $aptdir/update.log); using the last index"; } ||
-    die "apt-get update failed: $(tail -n 5 "$aptdir/update.log")"
-fi
-version=$(apt-cache showsrc --only-source "$package" 2>/dev/null |
-  sed -n 's/^Version: //p' | sort -V | tail -n 1)
-[ -n "$version" ] || die "the source index has no $package"
-upstream=${version#*:}
-sources=$aptdir/source/$version
-dsc=$sources/${package}_${upstream}.dsc
-if [ ! -f "$dsc" ]; then
-  say "fetching $package $version"
-  mkdir -p "$sources.partial"
-  (cd "$sources.partial" && apt-get -q source --download-only "$package=$version") \
-    >"$aptdir/source.log" 2>&1 || die "apt-get source failed: $(tail -n 5 "$aptdir/source.log")"
-  rm -rf "$sources"
-  mv "$sources.partial" "$sources"
-fi
-
-# The patches to apply, from the series in the Debian part of the source.
-debian_tar=$(ls "$sources"/${package}_"${upstream}".debian.tar.*)
 work=$(mktemp -d "$cache/.qt-windows-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-tar -xf "$debian_tar" -C "$work" debian/patches
-patches=()
-while read -r patch; do
-  case $patch in cve-*) ;; *) continue ;; esac
-  if grep '^+++ ' "$work/debian/patches/$patch" | sed 's,^+++ [^/]*/,,; s,[[:space:]].*,,' |
-    grep -Eq "$built_parts"; then
-    patches+=("$patch")
-  fi
-done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$work/debian/patches/series")
+qt_source_fetch
 
 # The notices shipped with the libraries, from the source and its debian/.
 notices=(LICENSES/LGPL-3.0-only.txt LICENSES/GPL-3.0-only.txt debian/copyright)
 
 key=$(
   {
-    echo "$package $version"
+    # The same lines as before the source's fetch was shared, so that a Qt
+    # built then is still found.
+    echo "$qt_package $qt_version"
     echo "notices: ${notices[*]}"
-    for patch in "${patches[@]}"; do
+    for patch in "${qt_patches[@]}"; do
       echo "$patch $(sha256sum <"$work/debian/patches/$patch")"
     done
     printf '%s\n' "${options[@]}"
@@ -176,15 +120,10 @@ fi
 logs=$cache/qt-windows-logs
 rm -rf "$logs"
 mkdir -p "$logs"
-say "building $package $version for Windows (${patches[*]:-no patch}) with $jobs jobs: once, then"
+say "building $qt_package $qt_version for Windows (${qt_patches[*]:-no patch}) with $jobs jobs: once, then"
 say "cached; it takes minutes (about 25 on two cores), and its logs are in $logs"
 started=$SECONDS
-dpkg-source --skip-patches -x "$dsc" "$work/src" >"$logs/unpack.log" 2>&1 ||
-  die "dpkg-source failed: $(tail -n 5 "$logs/unpack.log")"
-for patch in "${patches[@]}"; do
-  patch -d "$work/src" -p1 --batch --forward <"$work/src/debian/patches/$patch" >>"$logs/patch.log" ||
-    die "$patch does not apply: $(tail -n 5 "$logs/patch.log")"
-done
+qt_source_unpack "$work/src"
 install=$work/qt-windows-$key
 say "configuring ($logs/configure.log)"
 cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/MingwToolchain.cmake" \
@@ -225,8 +164,8 @@ for notice in "${notices[@]}"; do
   cp "$work/src/$notice" "$install/licenses/"
 done
 {
-  echo "source: $package $version"
-  echo "patches: ${patches[*]:-none}"
+  echo "source: $qt_package $qt_version"
+  echo "patches: ${qt_patches[*]:-none}"
   echo "compiler: $("$compiler" --version | head -n 1)"
   echo "options: ${options[*]}"
   echo "built in: $((SECONDS - started)) s with $jobs jobs"

@@ -155,6 +155,11 @@ class Handler final : public QWindowSystemEventHandler {
     } else if ((modal->windowStates() & Qt::WindowMinimized) != 0) {
       modal->setWindowStates(modal->windowStates() & ~Qt::WindowMinimized);
       modal->requestActivate();
+    } else if (QGuiApplication::platformName() == QLatin1String("wasm")) {
+      // In a web page Qt's own compositor gives the clicked window the
+      // keyboard even while it is blocked, where the keys are dropped: the
+      // modal window takes it back, as a desktop's window manager keeps it.
+      modal->requestActivate();
     }
   }
 

@@ -18,7 +18,9 @@ namespace zoridozo {
 //    its parent as before), once a press or activation: the activation the
 //    compositor gives the blocked window as the old surface goes, before the
 //    new one is on the screen, brings nothing back; elsewhere it is restored
-//    and activated when it is minimised, and left alone otherwise;
+//    and activated when it is minimised, and left alone otherwise, but in a
+//    web page (Qt's wasm platform), whose compositor gives the blocked window
+//    the keyboard: there the modal window is activated again;
 //  - a minimise of the modal window while it blocks a window taken, where the
 //    window system tells of it (not Wayland): the window is restored at
 //    once, since an X11 window manager that minimises it (openbox) gives the

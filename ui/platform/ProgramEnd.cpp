@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <utility>
 
+#if defined(__EMSCRIPTEN__)
+#include "ui/platform/BrowserPage.h"
+#endif
+
 namespace zoridozo {
 namespace {
 
@@ -18,9 +22,15 @@ void EndProgram() {
     end();
     return;
   }
+#if defined(__EMSCRIPTEN__)
+  // A page's program cannot end the page's process: the page takes its
+  // windows away and says so, and the program takes no more events.
+  EndInPage();
+#else
   // No destructor, atexit handler or stdio flush runs: the program writes
   // nothing to flush, and any of them could let a window raise an event.
   std::_Exit(0);
+#endif
 }
 
 void SetProgramEnd(std::function<void()> end) {

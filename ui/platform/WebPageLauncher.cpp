@@ -4,7 +4,9 @@
 
 #include "ProductInfo.h"
 
-#if defined(_WIN32)
+#if defined(__EMSCRIPTEN__)
+#include "ui/platform/BrowserOpenService.h"
+#elif defined(_WIN32)
 #include "ui/platform/ShellExecuteService.h"
 #else
 #include "ui/platform/XdgOpenService.h"
@@ -13,7 +15,9 @@
 namespace zoridozo {
 namespace {
 
-#if defined(_WIN32)
+#if defined(__EMSCRIPTEN__)
+using PlatformService = BrowserOpenService;
+#elif defined(_WIN32)
 using PlatformService = ShellExecuteService;
 #else
 using PlatformService = XdgOpenService;

@@ -1,0 +1,90 @@
+"""A small client of Chromium's DevTools protocol: starts Debian's chromium
+headless with a fresh profile, opens one page and sends it commands."""
+import base64
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import websocket
+
+
+class Browser:
+    def __init__(self, width, height, scale=1):
+        self.profile = tempfile.mkdtemp(prefix="zoridozo-chromium-")
+        chromium = shutil.which(os.environ.get("CHROMIUM", "chromium"))
+        if chromium is None:
+            raise RuntimeError("chromium is not installed")
+        args = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
+                f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
+                f"--window-size={width},{height}", f"--force-device-scale-factor={scale}",
+                "about:blank"]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")  # chromium refuses to start as root otherwise
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + 60
+        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                raise RuntimeError("chromium did not start")
+            time.sleep(0.05)
+        while True:
+            with open(port_file, encoding="ascii") as f:
+                lines = f.read().split()
+            if len(lines) == 2:
+                break
+            time.sleep(0.05)
+        self.socket = websocket.create_connection(f"ws://127.0.0.1:{lines[0]}{lines[1]}")
+        self.next_id = 0
+        self.events = []
+        self.session = None
+        target = self.send("Target.createTarget", url="about:blank")["targetId"]
+        self.session = self.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+
+    def send(self, method, browser=False, **params):
+        """One command to the page, or with browser=True to the browser itself."""
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if self.session and not browser and not method.startswith("Target."):
+            message["sessionId"] = self.session
+        self.socket.send(json.dumps(message))
+        while True:
+            reply = json.loads(self.socket.recv())
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError(f"{method}: {reply['error']}")
+                return reply.get("result", {})
+            self.events.append(reply)
+
+    def evaluate(self, expression):
+        result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=True)
+        return result.get("result", {}).get("value")
+
+    def wait_for(self, expression, seconds=60):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            time.sleep(0.05)
+        raise RuntimeError(f"timed out waiting for {expression}")
+
+    def screenshot(self):
+        data = self.send("Page.captureScreenshot", format="png")["data"]
+        return base64.b64decode(data)
+
+    def close(self):
+        try:
+            self.socket.close()
+        finally:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+            shutil.rmtree(self.profile, ignore_errors=True)
