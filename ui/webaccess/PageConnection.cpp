@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/webaccess/PageBridge.h"
+#include "ui/webaccess/WindowReactivation.h"
 
 namespace zoridozo {
 
@@ -51,6 +52,8 @@ void StartPageAccess() noexcept {
   page_bridge = new PageBridge([](const QByteArray& updates) {
     SendToPage(updates.constData(), static_cast<int>(updates.size()));
   });
+  // The page's focus follows the program's, which needs an active window.
+  new WindowReactivation(page_bridge);
 }
 
 }  // namespace zoridozo

@@ -14,6 +14,7 @@
 window.zoridozoPageAccess = (function () {
   const prefix = "zoridozo-access-";
   const elements = new Map();  // node id -> element
+  let canvas = null;
   let tree = null;
   let live = null;
   let send = null;
@@ -139,18 +140,24 @@ window.zoridozoPageAccess = (function () {
     element.querySelectorAll("[data-node]").forEach(function (inner) {
       elements.delete(Number(inner.dataset.node));
     });
+    const hadFocus = element.contains(document.activeElement);
     element.remove();
+    if (hadFocus) {
+      focus(0);
+    }
   }
 
+  // The focus goes to the element, or with none to the canvas, so that the
+  // keys still reach the program.
   function focus(id) {
-    const element = elements.get(id);
-    if (!element || document.activeElement === element) {
+    const element = elements.get(id) || canvas;
+    if (document.activeElement === element) {
       return;
     }
     focusing = true;
     try {
       element.focus({preventScroll: true});
-      if (element.dataset.selection) {
+      if (element.dataset && element.dataset.selection) {
         select(element, JSON.parse(element.dataset.selection));
       }
     } finally {
@@ -215,7 +222,8 @@ window.zoridozoPageAccess = (function () {
 
   // Builds the elements' place inside `canvas`; `sender` takes each of the
   // page's actions as JSON for the program's bridge.
-  function connect(canvas, sender) {
+  function connect(screen, sender) {
+    canvas = screen;
     send = sender;
     const root = document.createElement("div");
     root.id = prefix + "root";
