@@ -28,16 +28,19 @@ set(ZORIDOZO_WEB_FONTS LiberationSans-Regular.ttf LiberationSans-Bold.ttf
 function(zoridozo_web_site)
   set(site ${PROJECT_BINARY_DIR}/site)
   set(page ${PROJECT_SOURCE_DIR}/ui/web)
+  # The page's side of the windows for screen readers.
+  set(access ${PROJECT_SOURCE_DIR}/ui/webaccess/zoridozo-page-access.js)
   add_custom_target(site ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
             ${page}/index.html ${page}/zoridozo-page.js ${page}/zoridozo-page.css
+            ${access}
             $<TARGET_FILE_DIR:zoridozo>/zoridozo.js $<TARGET_FILE_DIR:zoridozo>/zoridozo.wasm
             ${site}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/LICENSE ${site}/LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/doc/fonts-liberation/copyright
             ${site}/LICENSE-fonts-liberation.txt
-    DEPENDS zoridozo ${page}/index.html ${page}/zoridozo-page.js ${page}/zoridozo-page.css
+    DEPENDS zoridozo ${page}/index.html ${page}/zoridozo-page.js ${page}/zoridozo-page.css ${access}
     COMMENT "Making the site in ${site}"
     VERBATIM)
 endfunction()

@@ -5,6 +5,9 @@
 #include "ui/platform/CommandLine.h"
 #include "ui/platform/OutsideDestroy.h"
 #include "ui/platform/SessionEnd.h"
+#ifdef ZORIDOZO_PAGE_ACCESS
+#include "ui/webaccess/PageConnection.h"
+#endif
 
 int main(int argc, char* argv[]) {
   // Before Qt: help and the version need no display.
@@ -13,6 +16,10 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   // Lets the desktop match the window to the installed menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(ZORIDOZO_APP_ID));
+#ifdef ZORIDOZO_PAGE_ACCESS
+  // A browser's screen reader reads the windows through the page.
+  zoridozo::StartPageAccess();
+#endif
   zoridozo::frmVudavaduZiviVI window;
   zoridozo::CloseOnSessionEnd(&window);
   zoridozo::TakeBlockedWindowRequests(&window);
