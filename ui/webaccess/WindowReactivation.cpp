@@ -4,27 +4,37 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace zoridozo {
 
-WindowReactivation::WindowReactivation(QObject* parent) : QObject(parent) {
+WindowReactivation::WindowReactivation(QObject* parent)
+    : QObject(parent), next_turn_(new QTimer(this)) {
+  next_turn_->setSingleShot(true);
+  next_turn_->setInterval(0);
+  connect(next_turn_, &QTimer::timeout, this, &WindowReactivation::Reactivate);
+  // The window system may take the activation away some turns after the
+  // window went.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+    if (window == nullptr) {
+      next_turn_->start();
+    }
+  });
   qApp->installEventFilter(this);
 }
 
 bool WindowReactivation::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Hide && !pending_) {
+  if (event->type() == QEvent::Hide) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget != nullptr && widget->isWindow()) {
       // Once the window system has said which window it activates, if any.
-      pending_ = true;
-      QTimer::singleShot(0, this, &WindowReactivation::Reactivate);
+      next_turn_->start();
     }
   }
   return false;
 }
 
 void WindowReactivation::Reactivate() {
-  pending_ = false;
   if (QGuiApplication::focusWindow() != nullptr) {
     return;
   }
