@@ -50,3 +50,14 @@ add_custom_target(font-fit-bench
   DEPENDS window_fonts_bench
   USES_TERMINAL
   VERBATIM)
+
+# page_bridge_bench: what the web page's mirror of the windows costs: a first
+# read, a key in a box of 2, 1 Ki and 1 Mi characters, a focus move, each up
+# to the batch sent, with the batch's size (docs/speed.md):
+#
+#   cmake --build <build dir> --target page_bridge_bench && <build dir>/bench/page_bridge_bench
+if(TARGET zoridozo_webaccess)
+  add_executable(page_bridge_bench ${CMAKE_CURRENT_LIST_DIR}/PageBridgeBench.cpp)
+  target_link_libraries(page_bridge_bench PRIVATE zoridozo_webaccess zoridozo_ui
+                        zoridozo_test_support Qt6::Test benchmark::benchmark zoridozo_warnings)
+endif()
