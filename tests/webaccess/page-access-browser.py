@@ -228,6 +228,16 @@ class Page:
     def opened(self):
         return self.browser.evaluate("window.zoridozoOpened")
 
+    def mouse_click(self, x, y):
+        """A real click at (x, y) of the main window's client area, which
+        lies at the canvas's top left."""
+        left, top = self.browser.evaluate(
+            "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+            " return [r.left, r.top]; })()")
+        for kind in ("mousePressed", "mouseReleased"):
+            self.browser.send("Input.dispatchMouseEvent", type=kind, x=left + x, y=top + y,
+                              button="left", clickCount=1)
+
 
 def main_window(page):
     nodes = page.tree()
@@ -253,6 +263,12 @@ def main_window(page):
 
 def tab_order(page):
     page.wait_focus(TAB_ORDER[0])
+    # A click on a label takes the program's focus nowhere; the page's
+    # focus, which the click gave the canvas, goes back to the picture.
+    page.mouse_click(40, 110)
+    time.sleep(0.2)
+    page.wait_focus(TAB_ORDER[0])
+    check(True, "a click on a label leaves the focus on the picture")
     for name in TAB_ORDER[1:] + TAB_ORDER[:1]:
         page.tab()
         page.wait_focus(name)

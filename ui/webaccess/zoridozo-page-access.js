@@ -19,6 +19,7 @@ window.zoridozoPageAccess = (function () {
   let live = null;
   let send = null;
   let focusing = false;  // the focus moves because the program said so
+  let current = 0;  // the element that has the program's focus
 
   function tagFor(role) {
     switch (role) {
@@ -199,6 +200,7 @@ window.zoridozoPageAccess = (function () {
         remove(update.id);
         break;
       case "focus":
+        current = update.id;
         focus(update.id);
         break;
       case "announce":
@@ -237,6 +239,14 @@ window.zoridozoPageAccess = (function () {
     live.setAttribute("aria-atomic", "true");
     root.append(tree, live);
     canvas.append(root);
+
+    // A click on the canvas focuses it, also where the program's focus
+    // stays (a label): the page's focus goes back to the program's.
+    canvas.addEventListener("focus", function (event) {
+      if (event.target === canvas && elements.has(current)) {
+        focus(current);
+      }
+    });
 
     // A screen reader's click (its default action) presses the element.
     root.addEventListener("click", function (event) {
