@@ -9,7 +9,8 @@ program.
 Checks, against what AT-SPI shows of the desktop program:
   - the main window is an application named by its title, holding its 15
     controls in reading order with their roles, names and access keys; the
-    boxes' values are their whole texts, also past what a box shows;
+    boxes' values are their whole texts, also past what a box shows, and
+    text put in a box without keys (an input method's) is the box's text;
   - Tab and Shift+Tab move the focused node in the desktop's tab order;
   - after each drawing (an access key, Space on a draw button) the live
     region holds the area's name and the drawing's words, a new node each
@@ -20,7 +21,8 @@ Checks, against what AT-SPI shows of the desktop program:
     described by their texts, with the focus where the desktop puts it; the
     link is a link whose click through the tree makes one window.open of
     PRODUCT_ADDRESS; clicks through the tree on the blocked main window's
-    elements and on a hidden window's elements do nothing.
+    elements, text put in its box, and clicks on a hidden window's elements
+    do nothing.
 Exits 1 on a failure, naming it.
 """
 import functools
@@ -228,6 +230,18 @@ class Page:
     def opened(self):
         return self.browser.evaluate("window.zoridozoOpened")
 
+    def put_text(self, node, text):
+        """Text put in a box's element without keys, as an input method, a
+        dictation or a braille display puts it."""
+        target = self.browser.send("DOM.resolveNode", backendNodeId=node.dom)["object"]
+        self.browser.send("Runtime.callFunctionOn", objectId=target["objectId"],
+                          arguments=[{"value": text}],
+                          functionDeclaration="function (text) { this.value = text;"
+                          " this.dispatchEvent(new Event('input', {bubbles: true})); }")
+
+    def box(self, name, nodes=None):
+        return self.find("textbox", name, nodes)
+
     def mouse_click(self, x, y):
         """A real click at (x, y) of the main window's client area, which
         lies at the canvas's top left."""
@@ -320,6 +334,20 @@ def box_values(page):
     page.wait(lambda nodes: page.find("textbox", "Audio frequency in hertz", nodes).value
               == "50" + long_text, "the audio box to hold all 42 characters")
     check(True, "the audio box's value is its whole text, past what it shows")
+    # Text put in the radio box without keys is the box's text: the carrier
+    # is drawn from it.
+    page.put_text(page.box("Radio frequency in hertz"), "300")
+    page.wait(lambda nodes: page.box("Radio frequency in hertz", nodes).value == "300",
+              "the radio box to read 300")
+    page.key("r", "KeyR", 82, modifiers=1)
+    page.wait(lambda nodes: page.find("image", "Radio frequency waveform", nodes).description
+              == "Carrier 300 Hz, about 55 periods across, amplitude \u00b11",
+              "the carrier drawn from the text put in the box")
+    page.put_text(page.box("Radio frequency in hertz"), "400")
+    page.key("r", "KeyR", 82, modifiers=1)
+    page.wait(lambda nodes: page.find("image", "Radio frequency waveform", nodes).description
+              == CARRIER, "the carrier drawn at 400 Hz again")
+    check(True, "text put in a box without keys reaches the program")
     page.backspace(len(long_text) + 2)
     page.type("400")
     page.wait(lambda nodes: page.find("textbox", "Audio frequency in hertz", nodes).value == "400",
@@ -361,8 +389,11 @@ def refused(page, what):
         button = page.find("button", name, nodes)
         check(button.properties.get("disabled") is True, f"\"{name}\" is disabled under {what}")
         page.click(button)
+    page.put_text(page.box("Radio frequency in hertz", nodes), "9")
     time.sleep(0.4)  # a press that got through clicks after 100 ms
     nodes = page.tree()
+    check(page.box("Radio frequency in hertz", nodes).value == "400",
+          f"the radio box refuses text under {what}, and shows its own again")
     check(page.opened() == opened, f"no window.open under {what}")
     check(page.find("image", "Radio frequency waveform", nodes).description == CARRIER,
           f"nothing drew under {what}")
