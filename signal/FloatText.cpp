@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 // libstdc++ 11 and later, and MSVC's, have the floating-point overloads and
 // say so; libc++ 13 has only the integer ones. ZORIDOZO_FLOAT_TEXT_FALLBACK
@@ -48,7 +49,12 @@ std::string WithPoint(const char* printed) {
   if (point != nullptr && std::strcmp(point, ".") != 0 && point[0] != '\0') {
     const std::size_t at = text.find(point);
     if (at != std::string::npos) {
-      text.replace(at, std::strlen(point), ".");
+      // Appended piece by piece: GCC 12 at -O3 takes replace() and insert()
+      // for overlapping copies (-Wrestrict).
+      std::string with_point(text, 0, at);
+      with_point += '.';
+      with_point.append(text, at + std::strlen(point), std::string::npos);
+      text = std::move(with_point);
     }
   }
   return text;
@@ -150,7 +156,8 @@ std::string ShortestText(double value) {
   const std::size_t n = digits.size();
   std::string scientific = digits.substr(0, 1);
   if (n > 1) {
-    scientific += "." + digits.substr(1);
+    scientific += '.';
+    scientific.append(digits, 1, std::string::npos);
   }
   std::array<char, 24> exponent{};
   std::snprintf(exponent.data(), exponent.size(), "e%c%02ld", power < 0 ? '-' : '+',
