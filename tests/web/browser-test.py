@@ -17,14 +17,11 @@ product address; after Exit the page says that the program has ended and
 offers to start it again, and nothing of the program reacts. Exits 1 on a
 failure, naming it.
 """
-import functools
-import http.server
 import io
 import os
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 from PIL import Image, ImageChops
@@ -54,18 +51,6 @@ def check(condition, what):
     if not condition:
         failures.append(what)
     return condition
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(site):
-    handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
 
 
 def center(place):
@@ -397,7 +382,7 @@ def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__)
     site, trace, grab, product = sys.argv[1:5]
-    server = serve(site)
+    server = cdp.serve(site)
     address = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     with tempfile.TemporaryDirectory() as folder:
         linux = Linux(trace, grab, folder)

@@ -1,14 +1,32 @@
 """A small client of Chromium's DevTools protocol: starts Debian's chromium
-headless with a fresh profile, opens one page and sends it commands."""
+headless with a fresh profile, opens one page and sends it commands; and
+serves a site from loopback for it."""
 import base64
+import functools
+import http.server
 import json
 import os
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 
 import websocket
+
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    """Serves the folder `site` on a free loopback port, in the background."""
+    handler = functools.partial(QuietHandler, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
 
 
 class Browser:

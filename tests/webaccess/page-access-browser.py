@@ -25,11 +25,8 @@ Checks, against what AT-SPI shows of the desktop program:
     do nothing.
 Exits 1 on a failure, naming it.
 """
-import functools
-import http.server
 import os
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
@@ -95,18 +92,6 @@ def check(condition, what):
     if not condition:
         failures.append(what)
     return condition
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(site):
-    handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
 
 
 class Node:
@@ -471,7 +456,7 @@ def main(argv):
         print(f"usage: {argv[0]} SITE PRODUCT_ADDRESS", file=sys.stderr)
         return 2
     site, address = argv[1:]
-    server = serve(site)
+    server = cdp.serve(site)
     browser = cdp.Browser(800, 600)
     try:
         browser.send("Page.enable")
