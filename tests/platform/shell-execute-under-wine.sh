@@ -14,6 +14,8 @@
 # No -e: the test reads the program's own exit status (status=$? below), and
 # every other step checks its status and says through fail what went wrong.
 set -uo pipefail
+# shellcheck source=../wine/no-address-randomisation.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../wine/no-address-randomisation.sh"
 
 readonly SKIP=77 requests=3
 if [ $# -ne 3 ]; then
