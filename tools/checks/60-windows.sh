@@ -55,6 +55,8 @@ say "zoridozo.exe: $(python3 "$root/tests/wine/check-manifest.py" "$tree/manifes
 started=$SECONDS
 "$tree/wine-run" --session ctest --test-dir "$tree" --output-on-failure --parallel "$jobs" \
   --timeout 300 >"$tree/ctest.log" 2>&1 || {
+  # What each failed test printed, as far as it fits: CI shows only this.
+  awk '/\*\*\*(Failed|Exception|Timeout)|\*\*\*Not Run/ {left = 15} left-- > 0' "$tree/ctest.log" | head -n 150 >&2
   grep -E '^[[:space:]]*[0-9]+ - |tests passed' "$tree/ctest.log" >&2 || tail -n 40 "$tree/ctest.log" >&2
   fail "the Windows tests failed under Wine (see $tree/ctest.log)"
 }
