@@ -3,9 +3,9 @@
 // whole drawing (6630 passes at width 664); repaint() then paints the area at
 // once instead of at the next pass of the event loop.
 //
-// It runs on the offscreen platform unless QT_QPA_PLATFORM names another, e.g.
-// QT_QPA_PLATFORM=xcb under Xvfb, where repaint() also sends the frame to the
-// X server.
+// It runs on the offscreen platform unless QT_QPA_PLATFORM names another
+// (WindowBenchMain.cpp), e.g. QT_QPA_PLATFORM=xcb under Xvfb, where repaint()
+// also sends the frame to the X server.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "tests/support/RecordingOpenService.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 
 namespace {
@@ -56,20 +55,3 @@ BENCHMARK_CAPTURE(ClickToRepaint, AFBtn, "AFBtn", "AFPic")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(ClickToRepaint, RFBtn, "RFBtn", "RFPic")->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  QApplication application(argc, argv);
-  {
-    // Nothing here closes the window, but if anything did, it must neither
-    // open a web page nor end the benchmark.
-    const zoridozo::RecordingOpenService recording;
-    benchmark::RunSpecifiedBenchmarks();
-  }
-  benchmark::Shutdown();
-  return 0;
-}

@@ -6,14 +6,12 @@
 //                characters, up to the batch sent (its text and selection)
 //   Focus        the focus moved between two controls, up to the batch
 // The batch's size in bytes is the counter "bytes". It runs on the offscreen
-// platform unless QT_QPA_PLATFORM names another.
+// platform unless QT_QPA_PLATFORM names another (WindowBenchMain.cpp).
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTest>
 
-#include "tests/support/RecordingOpenService.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 #include "ui/textbox/TextBox.h"
 #include "ui/webaccess/PageBridge.h"
@@ -79,18 +77,3 @@ BENCHMARK(KeyInBox)->Arg(2)->Arg(1 << 10)->Arg(1 << 20)->Unit(benchmark::kMillis
 BENCHMARK(Focus)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  QApplication application(argc, argv);
-  {
-    const zoridozo::RecordingOpenService recording;
-    benchmark::RunSpecifiedBenchmarks();
-  }
-  benchmark::Shutdown();
-  return 0;
-}

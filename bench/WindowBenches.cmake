@@ -4,7 +4,8 @@
 # bare Qt window's under Xvfb, and prints every figure side by side:
 #
 #   cmake --build <build dir> --target window-bench
-add_executable(click_bench ${CMAKE_CURRENT_LIST_DIR}/ClickBench.cpp)
+add_executable(click_bench ${CMAKE_CURRENT_LIST_DIR}/ClickBench.cpp
+                           ${CMAKE_CURRENT_LIST_DIR}/WindowBenchMain.cpp)
 target_link_libraries(click_bench PRIVATE zoridozo_ui zoridozo_test_support benchmark::benchmark zoridozo_warnings)
 
 add_executable(bare_window ${CMAKE_CURRENT_LIST_DIR}/BareWindow.cpp)
@@ -57,7 +58,8 @@ add_custom_target(font-fit-bench
 #
 #   cmake --build <build dir> --target page_bridge_bench && <build dir>/bench/page_bridge_bench
 if(TARGET zoridozo_webaccess)
-  add_executable(page_bridge_bench ${CMAKE_CURRENT_LIST_DIR}/PageBridgeBench.cpp)
+  add_executable(page_bridge_bench ${CMAKE_CURRENT_LIST_DIR}/PageBridgeBench.cpp
+                                   ${CMAKE_CURRENT_LIST_DIR}/WindowBenchMain.cpp)
   target_link_libraries(page_bridge_bench PRIVATE zoridozo_webaccess zoridozo_ui
                         zoridozo_test_support Qt6::Test benchmark::benchmark zoridozo_warnings)
 endif()

@@ -6,12 +6,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <limits>
 #include <memory>
 
 #include "tests/support/RecordingOpenService.h"
+#include "tests/support/WhenModal.h"
 #include "ui/about/frmAboutProduct.h"
 #include "ui/about/frmAboutProgrammer.h"
 #include "ui/mainwindow/PicArea.h"
@@ -37,6 +36,8 @@ class AccessibilityTest : public QObject {
   void informationWindowStartsAtAChild();
 };
 
+using zoridozo::WhenModal;
+
 namespace {
 
 template <class T = QWidget>
@@ -59,21 +60,6 @@ void Press(QObject* object) {
   }
   QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
   actions->doAction(QAccessibleActionInterface::pressAction());
-}
-
-// Runs `while_shown` as soon as a modal window other than `main` is shown.
-void WhenModal(const QWidget& main, std::function<void(QWidget*)> while_shown) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, &main, while_shown] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal != &main) {
-      timer->stop();
-      timer->deleteLater();
-      while_shown(modal);
-    }
-  });
-  timer->start();
 }
 
 const QString Audio =

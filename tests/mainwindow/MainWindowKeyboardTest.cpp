@@ -8,6 +8,7 @@
 
 #include "tests/mainwindow/MainWindowProbes.h"
 #include "tests/support/RecordingOpenService.h"
+#include "tests/support/WhenModal.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 #include "ui/surface/ImageSurface.h"

@@ -9,6 +9,7 @@
 
 #include "tests/mainwindow/MainWindowProbes.h"
 #include "tests/support/RecordingOpenService.h"
+#include "tests/support/WhenModal.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 #include "ui/platform/BlockedWindowRequests.h"
 #include "ui/textbox/TextBox.h"

@@ -13,6 +13,7 @@
 
 #include "tests/mainwindow/MainWindowProbes.h"
 #include "tests/support/RecordingOpenService.h"
+#include "tests/support/WhenModal.h"
 #include "ui/about/AboutWindows.h"
 #include "ui/mainwindow/PicArea.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"

@@ -1,7 +1,5 @@
 #include "tests/mainwindow/MainWindowProbes.h"
 
-#include <QApplication>
-#include <QTimer>
 #include <string>
 
 #include "ui/textbox/TextBox.h"
@@ -43,22 +41,6 @@ QImage Rgb32(QImage image) {
 
 QImage Shown(PicArea& pic) {
   return Rgb32(pic.grab(pic.rect().adjusted(1, 1, -1, -1)).toImage());
-}
-
-void WhenModal(QWidget& window, std::function<void(QWidget*)> action) {
-  auto* timer = new QTimer(&window);
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, timer, [&window, timer, action] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || modal == &window) {
-      return;
-    }
-    timer->stop();
-    timer->deleteLater();
-    action(modal);
-    modal->hide();
-  });
-  timer->start();
 }
 
 ReferenceAreas::ReferenceAreas(const QWidget& window)

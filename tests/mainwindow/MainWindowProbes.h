@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <utility>
 
 #include "signal/StandInWindow.h"
@@ -28,11 +27,6 @@ QImage Rgb32(QImage image);
 
 // What the area shows inside its border, as painted.
 QImage Shown(PicArea& pic);
-
-// Runs `action` once on the first modal window other than `window` that
-// shows up, from inside its modal show, then hides that window so that the
-// show returns.
-void WhenModal(QWidget& window, std::function<void(QWidget*)> action);
 
 // The three modal windows and the buttons that show them (the warning with
 // the audio frequency above the radio frequency).

@@ -6,15 +6,14 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ProductInfo.h"
+#include "tests/support/WhenModal.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 #include "ui/platform/BlockedWindowRequests.h"
 #include "ui/platform/ProgramEnd.h"
@@ -35,6 +34,8 @@ class ShellExecuteServiceTest : public QObject {
   void blockedMainWindowIsDisabled_data();
   void blockedMainWindowIsDisabled();
 };
+
+using zoridozo::WhenModal;
 
 namespace {
 
@@ -76,25 +77,6 @@ T* Find(const QWidget& window, const QString& name) {
 
 HWND Handle(const QWidget& window) {
   return reinterpret_cast<HWND>(window.winId());
-}
-
-// Runs `action` once on the first modal window other than `window` that
-// shows up, from inside its modal show, then hides it unless the action
-// ended the program.
-void WhenModal(QWidget& window, std::function<void(QWidget*)> action) {
-  auto* timer = new QTimer(&window);
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, timer, [&window, timer, action] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || modal == &window || !modal->isVisible()) {
-      return;
-    }
-    timer->stop();
-    timer->deleteLater();
-    action(modal);
-    modal->hide();
-  });
-  timer->start();
 }
 
 // Waits for the window system's messages to reach the window, as the close

@@ -7,16 +7,17 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "tests/support/RecordingOpenService.h"
+#include "tests/support/WhenModal.h"
 #include "ui/mainwindow/frmVudavaduZiviVI.h"
 #include "ui/textbox/TextBox.h"
 #include "ui/webaccess/PageBridge.h"
+
+using zoridozo::WhenModal;
 
 namespace {
 
@@ -178,21 +179,6 @@ class Fixture {
   std::unique_ptr<zoridozo::PageBridge> bridge;
   zoridozo::frmVudavaduZiviVI window;
 };
-
-// Runs `while_shown` as soon as a modal window other than `main` is shown.
-void WhenModal(const QWidget& main, std::function<void(QWidget*)> while_shown) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, &main, while_shown] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal != &main) {
-      timer->stop();
-      timer->deleteLater();
-      while_shown(modal);
-    }
-  });
-  timer->start();
-}
 
 const QString Title = QStringLiteral("Zoridozo Dovu Devivived Erevavuzid");
 const QString Audio =

@@ -10,7 +10,7 @@
 #
 # The sourcing script sets cache (the shared cache folder), work (its own
 # scratch folder) and built_parts (a regular expression of the source paths
-# it builds), and defines say and die. Then:
+# it builds), and has say and die (tools/qt/cache.sh defines them). Then:
 #
 #   qt_source_fetch     sets qt_package, qt_version, qt_dsc and qt_patches
 #                       (the patches to apply, in series order), and leaves

@@ -11,7 +11,7 @@
 # applied, the configure options and the compiler's version: while it holds
 # the folder is reused; a build goes to a temporary folder that is renamed
 # into place when it is complete, so an interrupted build is never taken for
-# a finished one. The newest two keys are kept.
+# a finished one. The newest two keys are kept (tools/qt/cache.sh).
 #
 # Beside the libraries the folder holds, in licenses/, the notices that go
 # with Qt's DLLs wherever they are shipped: Qt's LGPL-3 and the GPL-3 it
@@ -26,21 +26,15 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/zoridozo
 compiler=x86_64-w64-mingw32-g++-posix
 
-say() { printf 'qt-windows: %s\n' "$*" >&2; }
-die() {
-  say "$*"
-  exit 1
-}
-
+qt_platform=windows
+qt_title="Qt for Windows"
+# shellcheck source-path=SCRIPTDIR/../.. source=tools/qt/cache.sh
+. "$root/tools/qt/cache.sh"
 # shellcheck source-path=SCRIPTDIR/../.. source=tools/qt/source.sh
 . "$root/tools/qt/source.sh"
-for tool in cmake ninja "$compiler"; do
-  command -v "$tool" >/dev/null || die "$tool is not installed (tools/dev setup installs it)"
-done
+qt_cache_need "$compiler"
 
 # Only what the program and its tests use: Core, Gui, Widgets, Test, the
 # windows platform plugin, the GIF and JPEG readers, the bundled libraries.
@@ -79,18 +73,7 @@ options=(
 # shellcheck disable=SC2034 # read by qt_source_fetch
 built_parts='^(src/(corelib|gui|widgets|testlib|platformsupport|entrypoint|tools)/|src/plugins/(platforms/windows|imageformats|styles)/|src/3rdparty/(zlib|libpng|libjpeg|harfbuzz-ng|pcre2|md4c|double-conversion|forkfd|tinycbor|freetype)/)'
 
-mkdir -p "$cache"
-exec 9>"$cache/qt-windows.lock"
-# One build at a time; a second run waits, then finds the first's result.
-if ! flock -n 9; then
-  say "waiting for another build of Qt for Windows to end (it holds $cache/qt-windows.lock)"
-  flock 9
-fi
-# Holding the lock, any work folder left is one of a build that was stopped.
-rm -rf "$cache"/.qt-windows-work.*
-
-work=$(mktemp -d "$cache/.qt-windows-work.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+qt_cache_lock
 qt_source_fetch
 
 # The notices shipped with the libraries, from the source and its debian/.
@@ -110,72 +93,20 @@ key=$(
     sha256sum <"$root/cmake/MingwToolchain.cmake"
   } | sha256sum | cut -c1-16
 )
-prefix=$cache/qt-windows-$key
-if [ -f "$prefix/zoridozo-qt.txt" ]; then
-  touch "$prefix"
-  echo "$prefix"
-  exit 0
-fi
+qt_cache_reuse "$key"
 
-logs=$cache/qt-windows-logs
-rm -rf "$logs"
-mkdir -p "$logs"
+qt_cache_begin
 say "building $qt_package $qt_version for Windows (${qt_patches[*]:-no patch}) with $jobs jobs: once, then"
 say "cached; it takes minutes (about 25 on two cores), and its logs are in $logs"
-started=$SECONDS
 qt_source_unpack "$work/src"
-install=$work/qt-windows-$key
-say "configuring ($logs/configure.log)"
-cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/MingwToolchain.cmake" \
-  -DCMAKE_INSTALL_PREFIX="$install" -DQT_HOST_PATH=/usr \
-  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${options[@]}" \
-  >"$logs/configure.log" 2>&1 || die "configure failed: $(tail -n 20 "$logs/configure.log")"
-
-# ninja numbers its steps "[done/total]" in the log: once a minute, while
-# the build runs, the last number seen is reported.
-report_progress() {
-  local step sleeper
-  trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
-  while :; do
-    sleep 60 &
-    sleeper=$!
-    wait "$sleeper"
-    step=$(tail -n 200 "$logs/build.log" 2>/dev/null | grep -o '^\[[0-9]*/[0-9]*\]' | tail -n 1)
-    step=${step#[}
-    step=${step%]}
-    [ -z "$step" ] ||
-      say "built $step steps ($((${step%/*} * 100 / ${step#*/})) %) in $(((SECONDS - started) / 60)) min"
-  done
-}
-say "building ($logs/build.log)"
-report_progress &
-reporter=$!
-trap 'kill "$reporter" 2>/dev/null || true; rm -rf "$work"' EXIT
-status=0
-cmake --build "$work/build" --parallel "$jobs" >"$logs/build.log" 2>&1 || status=$?
-kill "$reporter" 2>/dev/null || true
-wait "$reporter" 2>/dev/null || true
-[ "$status" -eq 0 ] || die "build failed (see $logs/build.log): $(grep -m 5 -A 5 FAILED "$logs/build.log")"
-cmake --install "$work/build" >"$logs/install.log" 2>&1 ||
-  die "install failed: $(tail -n 5 "$logs/install.log")"
+qt_cache_step configure cmake -S "$work/src" -B "$work/build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/MingwToolchain.cmake" -DCMAKE_INSTALL_PREFIX="$install" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${options[@]}"
+qt_cache_step build cmake --build "$work/build" --parallel "$jobs"
+qt_cache_step install cmake --install "$work/build"
 mkdir -p "$install/licenses"
 for notice in "${notices[@]}"; do
   [ -f "$work/src/$notice" ] || die "the source has no $notice"
   cp "$work/src/$notice" "$install/licenses/"
 done
-{
-  echo "source: $qt_package $qt_version"
-  echo "patches: ${qt_patches[*]:-none}"
-  echo "compiler: $("$compiler" --version | head -n 1)"
-  echo "options: ${options[*]}"
-  echo "built in: $((SECONDS - started)) s with $jobs jobs"
-} >"$install/zoridozo-qt.txt"
-# Qt's CMake packages find their files relative to themselves, so the
-# finished folder can move; a rename within one file system is atomic.
-rm -rf "$prefix"
-mv -T "$install" "$prefix"
-say "built in $((SECONDS - started)) s: $prefix"
-
-# Only the newest two keys are kept.
-ls -1dt "$cache"/qt-windows-????????????????/ 2>/dev/null | tail -n +3 | xargs -r rm -rf
-echo "$prefix"
+qt_cache_install "$("$compiler" --version | head -n 1)"
