@@ -236,11 +236,15 @@ def drawings(page, linux, what, modes=("audio", "radio", "am")):
         check(off == 0, f"{what}: {name} equals waveform-trace --png (off: {off})")
 
 
-def modal_window(page, linux, before, button, what):
-    """Shows a modal window by a click on button; checks that it is the
-    Linux build's and returns its client origin in the page, its controls
-    (and its client area's size as "client") and the page."""
-    page.click(*center(linux.buttons[button]))
+def modal_window(page, linux, before, button, what, by_space=False):
+    """Shows a modal window by a click on button (or by Space, for a button
+    that has the focus); checks that it is the Linux build's and returns its
+    client origin in the page, its controls (and its client area's size as
+    "client") and the page."""
+    if by_space:
+        page.press(" ", "Space", 32, " ")
+    else:
+        page.click(*center(linux.buttons[button]))
     shown = page.settle()
     box = ImageChops.difference(page.masked(before), page.masked(shown)).getbbox()
     if not check(box is not None, f"{what} shows"):
@@ -275,7 +279,7 @@ def close_box(at, controls):
 def reopened(page, linux, button, name, text):
     """A hidden window comes back where it was moved; a closed one is loaded
     afresh, at its start position, each time: here after two closes by its
-    close box."""
+    close box, each followed by Space, which reaches the button again."""
     before = page.settle()
     start, controls, _ = modal_window(page, linux, before, button, f"{name} (hidden before)")
     moved = (start[0] - 30, start[1] + 20)
@@ -288,7 +292,8 @@ def reopened(page, linux, button, name, text):
         page.click(*close_box(at, controls))
         check(page.same(page.settle(), before), f"close {closes}: the close box closes {name}")
         at, controls, shown = modal_window(page, linux, before, button,
-                                           f"{name} (closed {closes})")
+                                           f"{name} (closed {closes}, Space on its button)",
+                                           by_space=True)
         check(at == start, f"close {closes}: {name} is loaded afresh at its start position "
                            f"{start} (at {at})")
         page.click(*center(linux.buttons["AFBtn"]))
