@@ -58,7 +58,9 @@ class WaveformWindow {
   virtual PlotSurface& AMPic() noexcept = 0;
 
   // Shows FrequencyWarningText titled FrequencyWarningTitle, with the warning
-  // icon and one OK button, and returns when it is closed.
+  // icon and one OK button, modally, and returns when it is closed; where the
+  // program cannot wait inside an event (a web page), it returns at once and
+  // the warning stays until it is answered.
   virtual void ShowFrequencyWarning() noexcept = 0;
 };
 

@@ -9,13 +9,16 @@ The Linux build is the reference: WAVEFORM_TRACE draws the picture areas
 the main window's client area, 679 x 486, equals the Linux build's at the
 start and after the three drawings; each drawing equals waveform-trace's,
 with the defaults, with values typed by real key events (digits, letters,
-a huge number), after a paste of 1 MiB and at a device pixel ratio of 2; the access keys; the
-warning and both information windows are the Linux build's, modal, and
-hidden again (the warning by Enter, the information windows by a click on
-a text); the link and Exit each make exactly one window.open of the
-product address; after Exit the page says that the program has ended and
-offers to start it again, and nothing of the program reacts. Exits 1 on a
-failure, naming it.
+a huge number), after a paste of 1 MiB and at a device pixel ratio of 2;
+the access keys; the warning and both information windows are the Linux
+build's, modal, and hidden again (the warning by Enter, and shown again by
+Escape; the information windows by a click on a text); a hidden
+information window comes back where it was moved, and after each of two
+closes by its close box it is loaded afresh at its start position, modal;
+the link and Exit each make exactly one window.open of the product
+address; after Exit the page says that the program has ended and offers to
+start it again, and nothing of the program reacts. Exits 1 on a failure,
+naming it.
 """
 import io
 import os
@@ -167,6 +170,19 @@ class Page:
         """Whether two pictures of the page agree outside the text boxes."""
         return differing(self.masked(a), self.masked(b)) == 0
 
+    def drag(self, start, end, steps=5):
+        """A press at start, the pointer moved to end with the button held,
+        and a release there."""
+        (x0, y0), (x1, y1) = ((self.origin[0] + x, self.origin[1] + y) for x, y in (start, end))
+        self.browser.send("Input.dispatchMouseEvent", type="mousePressed", x=x0, y=y0,
+                          button="left", buttons=1, clickCount=1)
+        for step in range(1, steps + 1):
+            self.browser.send("Input.dispatchMouseEvent", type="mouseMoved", button="left",
+                              buttons=1, x=x0 + (x1 - x0) * step / steps,
+                              y=y0 + (y1 - y0) * step / steps)
+        self.browser.send("Input.dispatchMouseEvent", type="mouseReleased", x=x1, y=y1,
+                          button="left", buttons=0, clickCount=1)
+
     def opened(self):
         return self.browser.evaluate("window.zoridozoOpened")
 
@@ -220,10 +236,15 @@ def drawings(page, linux, what, modes=("audio", "radio", "am")):
         check(off == 0, f"{what}: {name} equals waveform-trace --png (off: {off})")
 
 
-def modal_window(page, linux, before, button, what):
-    """Shows a modal window by a click on button; checks that it is the
-    Linux build's and returns its client origin in the page and its controls."""
-    page.click(*center(linux.buttons[button]))
+def modal_window(page, linux, before, button, what, by_space=False):
+    """Shows a modal window by a click on button (or by Space, for a button
+    that has the focus); checks that it is the Linux build's and returns its
+    client origin in the page, its controls (and its client area's size as
+    "client") and the page."""
+    if by_space:
+        page.press(" ", "Space", 32, " ")
+    else:
+        page.click(*center(linux.buttons[button]))
     shown = page.settle()
     box = ImageChops.difference(page.masked(before), page.masked(shown)).getbbox()
     if not check(box is not None, f"{what} shows"):
@@ -240,7 +261,46 @@ def modal_window(page, linux, before, button, what):
                           f"{picture.size[1]}{', but its title' if mask else ''})")
     if at is None:
         raise RuntimeError(f"{what} is not where the Linux build's picture of it is found")
+    controls["client"] = [0, 0, *picture.size]
     return at, controls, shown
+
+
+def title_bar(at):
+    """A point on the title bar that Qt draws above a window whose client
+    area starts at `at` (4 pixels of border, 18 of title, 4 of border)."""
+    return at[0] + 40, at[1] - 13
+
+
+def close_box(at, controls):
+    """The middle of the close box at the right end of that title bar."""
+    return at[0] + controls["client"][2] - 10, at[1] - 13
+
+
+def reopened(page, linux, button, name, text):
+    """A hidden window comes back where it was moved; a closed one is loaded
+    afresh, at its start position, each time: here after two closes by its
+    close box, each followed by Space, which reaches the button again."""
+    before = page.settle()
+    start, controls, _ = modal_window(page, linux, before, button, f"{name} (hidden before)")
+    moved = (start[0] - 30, start[1] + 20)
+    page.drag(title_bar(start), title_bar(moved))
+    page.click(*(a + b for a, b in zip(moved, center(controls[text]))))
+    check(page.same(page.settle(), before), f"{name}, moved, is hidden by a click on {text}")
+    at, controls, _ = modal_window(page, linux, before, button, f"{name} (moved, hidden)")
+    check(at == moved, f"{name} comes back where it was moved: at {at}, moved to {moved}")
+    for closes in (1, 2):
+        page.click(*close_box(at, controls))
+        check(page.same(page.settle(), before), f"close {closes}: the close box closes {name}")
+        at, controls, shown = modal_window(page, linux, before, button,
+                                           f"{name} (closed {closes}, Space on its button)",
+                                           by_space=True)
+        check(at == start, f"close {closes}: {name} is loaded afresh at its start position "
+                           f"{start} (at {at})")
+        page.click(*center(linux.buttons["AFBtn"]))
+        check(page.same(page.settle(), shown), f"close {closes}: {name}, fresh, is modal: a "
+                                               f"click on the main window does nothing")
+    page.click(*(a + b for a, b in zip(at, center(controls[text]))))
+    check(page.same(page.settle(), before), f"{name}, fresh, is hidden by a click on {text}")
 
 
 def area(page, shot, linux, name):
@@ -310,6 +370,12 @@ def main_session(page, linux, product):
                                            "does nothing")
     page.press("Enter", "Enter", 13, "\r")
     check(page.same(page.settle(), before), "Enter hides the warning; nothing was drawn")
+    # A second warning is a box of its own, as modal, and Escape answers it.
+    _, _, shown = modal_window(page, linux, before, "AMBtn", "the frequency warning again")
+    page.click(*center(linux.buttons["AFBtn"]))
+    check(page.same(page.settle(), shown), "the second warning is modal too")
+    page.press("Escape", "Escape", 27)
+    check(page.same(page.settle(), before), "Escape hides the second warning; nothing was drawn")
 
     for button, name, text in (("cmdAboutProduct", "the product window", "lbl0"),
                                ("Command1", "the author window", "lblLabel0")):
@@ -332,6 +398,7 @@ def main_session(page, linux, product):
         page.click(*(a + b for a, b in zip(at, center(controls[text]))))
         after = page.settle()
         check(page.same(after, before), f"a click on {text} hides {name}; nothing was drawn")
+        reopened(page, linux, button, name, text)
 
     opened_before = len(page.opened())
     page.click(*center(linux.buttons["cmdExit"]))

@@ -16,7 +16,8 @@ Checks, against what AT-SPI shows of the desktop program:
     region holds the area's name and the drawing's words, a new node each
     time, and the picture is described by them;
   - the frequency warning is a modal alert dialog described by its text,
-    with the focus on OK;
+    with the focus on OK, answered by Space and, shown again, by OK's
+    activation through the tree, the live region silent throughout;
   - both information windows are modal dialogs named by their titles and
     described by their texts, with the focus where the desktop puts it; the
     link is a link whose click through the tree makes one window.open of
@@ -357,6 +358,17 @@ def warning(page):
     page.space()
     page.wait(lambda nodes: page.find("alertdialog", "Error!", nodes) is None, "the warning to go")
     page.wait_focus("Draw Amplitude Modulated Signal")
+    # A second warning, answered by the screen reader's activation of OK.
+    page.space()
+    alert = page.wait(lambda nodes: page.find("alertdialog", "Error!", nodes), "the second warning")
+    check(alert.properties.get("modal") is True, "the second warning is a modal alert dialog")
+    page.click(page.wait_focus("OK"))
+    page.wait(lambda nodes: page.find("alertdialog", "Error!", nodes) is None,
+              "the second warning to go on OK's activation through the tree")
+    page.wait_focus("Draw Amplitude Modulated Signal")
+    nodes = page.tree()
+    check(page.texts(page.live_region(nodes), nodes) == said_before,
+          "OK's activation through the tree answers the second warning; still nothing announced")
     page.tab()
     page.wait_focus("Audio frequency in hertz")
     page.backspace(3)

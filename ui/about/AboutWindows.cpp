@@ -44,11 +44,33 @@ QRect ScreenArea(const QWidget* near) {
 // Shows `window` modally until it is hidden or closed. A closed window is the
 // window system's default close: it is discarded, and the next show loads a
 // fresh one.
+//
+// In a web page the program cannot wait inside a click: a nested event loop
+// there needs Asyncify, which makes the code half as large again. The window
+// is shown application modal, as exec() would show it, and the click
+// returns at once; the discarding of a closed window follows from its
+// finished() signal. The next show finds the pointer already null, so it
+// loads a fresh window even before the closed one is deleted.
 template <typename Window>
 void ShowModally(QPointer<Window>& window) {
+#if defined(__EMSCRIPTEN__)
+  Window* shown = window.data();
+  shown->setWindowModality(Qt::ApplicationModal);
+  QObject::connect(
+      shown, &QDialog::finished, shown,
+      [&window, shown](int result) {
+        if (result == QDialog::Rejected && window == shown) {
+          window = nullptr;
+          shown->deleteLater();
+        }
+      },
+      Qt::SingleShotConnection);
+  shown->show();
+#else
   if (window->exec() == QDialog::Rejected && window != nullptr) {
     delete window.data();
   }
+#endif
 }
 
 // One modal window at a time: a show asked for while another is shown (the

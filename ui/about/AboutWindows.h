@@ -6,8 +6,10 @@ namespace zoridozo {
 
 // Shows the program's single product window modally, centred over
 // `mainWindow` the first time it is created, and returns when the user hides
-// or closes it. The window is created and loaded on first use and kept while
-// hidden; after the user closes it the next call loads a fresh one.
+// or closes it; in a web page, where the program cannot wait inside a click,
+// it returns at once and the window stays modal until then. The window is
+// created and loaded on first use and kept while hidden; after the user
+// closes it the next call loads a fresh one.
 //
 // The window belongs to `mainWindow`: it is its transient parent on X11 and
 // Wayland (its owner on Windows), so window managers and taskbars keep it

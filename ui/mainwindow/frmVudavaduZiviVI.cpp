@@ -316,9 +316,23 @@ PlotSurface& frmVudavaduZiviVI::AMPic() noexcept {
 }
 
 void frmVudavaduZiviVI::ShowFrequencyWarning() noexcept {
+#if defined(__EMSCRIPTEN__)
+  // In a web page the program cannot wait inside the click (a nested event
+  // loop there needs Asyncify, which makes the code half as large again):
+  // the box is shown application modal, as exec() shows it, and goes when
+  // answered. The click goes on at once with the stopped drawing, which
+  // leaves the picture and its description as they are, so the box's
+  // alert is all that a screen reader hears of it, as on the desktop.
+  auto* box = new QMessageBox(QMessageBox::Warning, QString::fromUtf8(FrequencyWarningTitle),
+                              QString::fromUtf8(FrequencyWarningText), QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::ApplicationModal);
+  box->show();
+#else
   QMessageBox box(QMessageBox::Warning, QString::fromUtf8(FrequencyWarningTitle),
                   QString::fromUtf8(FrequencyWarningText), QMessageBox::Ok, this);
   box.exec();
+#endif
 }
 
 void frmVudavaduZiviVI::FollowPalette() {
