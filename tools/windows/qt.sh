@@ -18,7 +18,7 @@
 # builds on, and Debian's record of the copyright holders and licences of
 # every file of the source, the bundled third-party libraries included.
 #
-# A build takes minutes (about 25 on two cores); it says every minute how
+# A build takes minutes (about 15 on two cores); it says every minute how
 # far it has got, and keeps each step's log in qt-windows-logs/ of the cache.
 #
 # JOBS sets the build's parallel jobs; XDG_CACHE_HOME is respected.
@@ -97,7 +97,7 @@ qt_cache_reuse "$key"
 
 qt_cache_begin
 say "building $qt_package $qt_version for Windows (${qt_patches[*]:-no patch}) with $jobs jobs: once, then"
-say "cached; it takes minutes (about 25 on two cores), and its logs are in $logs"
+say "cached; it takes minutes (about 15 on two cores), and its logs are in $logs"
 qt_source_unpack "$work/src"
 qt_cache_step configure cmake -S "$work/src" -B "$work/build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/MingwToolchain.cmake" -DCMAKE_INSTALL_PREFIX="$install" \
