@@ -121,13 +121,7 @@ class Page:
                               clickCount=1)
 
     def press(self, key, code, virtual, text=None, modifiers=0):
-        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
-                "modifiers": modifiers, "windowsVirtualKeyCode": virtual}
-        if text:
-            down["text"] = text
-        self.browser.send("Input.dispatchKeyEvent", **down)
-        self.browser.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
-                          modifiers=modifiers, windowsVirtualKeyCode=virtual)
+        self.browser.press(key, code, virtual, text, modifiers)
 
     def type_text(self, text):
         for c in text:

@@ -92,6 +92,17 @@ class Browser:
             time.sleep(0.05)
         raise RuntimeError(f"timed out waiting for {expression}")
 
+    def press(self, key, code, virtual, text=None, modifiers=0):
+        """One real key press, down and up, as the keyboard sends it to the focused element:
+        a key with text goes down as keyDown (it types), one without as rawKeyDown."""
+        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
+                "modifiers": modifiers, "windowsVirtualKeyCode": virtual}
+        if text:
+            down["text"] = text
+        self.send("Input.dispatchKeyEvent", **down)
+        self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
+                  modifiers=modifiers, windowsVirtualKeyCode=virtual)
+
     def screenshot(self):
         data = self.send("Page.captureScreenshot", format="png")["data"]
         return base64.b64decode(data)

@@ -177,14 +177,7 @@ class Page:
         return live[0] if len(live) == 1 else None
 
     def key(self, key, code, vk, text=None, modifiers=0):
-        """One real key press, as the keyboard sends it to the focused element."""
-        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
-                "windowsVirtualKeyCode": vk, "modifiers": modifiers}
-        if text:
-            down["text"] = text
-        self.browser.send("Input.dispatchKeyEvent", **down)
-        self.browser.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
-                          windowsVirtualKeyCode=vk, modifiers=modifiers)
+        self.browser.press(key, code, vk, text, modifiers)
 
     def tab(self, backwards=False):
         self.key("Tab", "Tab", 9, modifiers=8 if backwards else 0)
