@@ -56,7 +56,11 @@ class Browser:
             if len(lines) == 2:
                 break
             time.sleep(0.05)
-        self.socket = websocket.create_connection(f"ws://127.0.0.1:{lines[0]}{lines[1]}")
+        # No Origin header: Chromium refuses a DevTools connection from an origin it was not
+        # told to allow (403 in the handshake; Debian 12's Chromium 150 does), never one
+        # without.
+        self.socket = websocket.create_connection(f"ws://127.0.0.1:{lines[0]}{lines[1]}",
+                                                  suppress_origin=True)
         self.next_id = 0
         self.events = []
         self.session = None
